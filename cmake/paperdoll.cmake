@@ -1,0 +1,28 @@
+# pd_module(NAME SOURCES... [DEPS ...]): one static library per game or platform module.
+function(pd_module name)
+  cmake_parse_arguments(PD "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${PD_SOURCES})
+  target_link_libraries(${name} PUBLIC ${PD_DEPS})
+endfunction()
+
+# pd_test(NAME SOURCES... [DEPS ...]): a GoogleTest binary registered with CTest.
+function(pd_test name)
+  cmake_parse_arguments(PD "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${PD_SOURCES})
+  target_link_libraries(${name} PRIVATE ${PD_DEPS} GTest::gtest GTest::gtest_main Threads::Threads)
+  target_compile_definitions(${name} PRIVATE
+    PD_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PD_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()
+
+# pd_benchmark(NAME SOURCES... [DEPS ...]): a Google Benchmark binary, run by hand, never by CTest.
+function(pd_benchmark name)
+  if(NOT benchmark_FOUND)
+    return()
+  endif()
+  cmake_parse_arguments(PD "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${PD_SOURCES})
+  target_link_libraries(${name} PRIVATE ${PD_DEPS} benchmark::benchmark Threads::Threads)
+  target_compile_definitions(${name} PRIVATE
+    PD_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PD_BINARY_DIR="${CMAKE_BINARY_DIR}")
+endfunction()

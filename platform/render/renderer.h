@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/engine/math.h"
+#include "platform/engine/resources.h"
+
+namespace eng {
+
+// The 2D renderer: the screen (a window, or an off-screen surface when headless) and
+// render targets of any size. Coordinates are target pixels with the origin at the TOP
+// LEFT (the UI converts from its y-up space). Colours are straight alpha; blending is
+// "source over" with correct alpha in render targets (a transparent clear stays
+// transparent where nothing is drawn).
+// - Main thread only. Textures upload lazily when `dirty`.
+struct RenderConfig {
+    bool headless = false;   // no display: SDL's offscreen/dummy video, software renderer
+    int width = 1080;        // window client size or headless frame size
+    int height = 1920;
+    std::string title = "Paper Doll";
+};
+
+struct RectI {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+class Renderer {
+public:
+    static Renderer& Get();          // the one renderer; Init must have succeeded
+    static bool Available();
+
+    // Creates the window (scaled down to fit the display, keeping the aspect) or the
+    // headless surface. False with a log line when no video is possible.
+    static bool Init(const RenderConfig& config);
+    static void Shutdown();
+
+    virtual ~Renderer() = default;
+    virtual bool Headless() const = 0;
+    // Size of the drawable screen in pixels (what pointer events are measured in).
+    virtual int ScreenWidth() const = 0;
+    virtual int ScreenHeight() const = 0;
+
+    // [Screen frame]
+    virtual void BeginFrame(Color clear) = 0;
+    virtual void Present() = 0;
+    // Copies the last drawn screen frame, RGBA rows top-down.
+    virtual bool ReadScreen(Texture& out) = 0;
+
+    // [Render targets] Drawing between Begin and End goes to `target` (its size), which is
+    // cleared to `clear` first; End reads the pixels back into target.pixels (rows top-down)
+    // and leaves `dirty` false. Nesting is not supported. False with a log line when the size
+    // exceeds MaxTargetSize.
+    virtual bool BeginTarget(Texture& target, Color clear) = 0;
+    virtual void EndTarget() = 0;
+    virtual int MaxTargetSize() const = 0;
+
+    // [Drawing] corners in order top-left, top-right, bottom-right, bottom-left; uv as
+    // u0, v0 (top-left) to u1, v1 (bottom-right) in 0..1 of the texture.
+    virtual void SetClip(std::optional<RectI> clip) = 0;
+    virtual void DrawQuad(Texture& texture, const float uv[4], const Vec2 corners[4], Color tint) = 0;
+    virtual void DrawSolid(const Vec2 corners[4], Color color) = 0;
+    // Arbitrary triangles (nine-slice, glyph runs): xy in target pixels, uv 0..1.
+    struct Vertex { Vec2 pos; Vec2 uv; Color color; };
+    virtual void DrawTriangles(Texture* texture, const Vertex* vertices, int count) = 0;
+
+    // Frees the back-end copy of a texture (called by ~Texture).
+    virtual void Release(Texture& texture) = 0;
+};
+
+}  // namespace eng

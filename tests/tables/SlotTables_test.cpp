@@ -1,0 +1,286 @@
+#include "tables/SlotTables.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/log.h"
+#include "tables/ModelType.h"
+#include "tables/coat.h"
+#include "tables/dress.h"
+#include "tables/shirt.h"
+
+namespace {
+
+struct SlotCase {
+    int modelType;
+    const char* name;
+    const char* table;
+    std::size_t rows;
+    double first;  // the row added before all others
+    double base, high, mid;
+    int midEntries;  // cells holding the mid value
+};
+
+// Garment score values per table; body and pets carry no scores (all zeros).
+const SlotCase kSlots[] = {
+    {1, "Headdress", "sort", 44, 16, 7, 20, 10, 18},
+    {2, "BeforHair", "hairfront", 36, 17, 10, 30, 0, 0},
+    {3, "Face", "makeup", 32, 16, 7, 20, 10, 4},
+    {4, "Eyebrow", "brow", 46, 17, 7, 20, 0, 0},
+    {5, "Eye", "eye", 46, 17, 7, 20, 10, 3},
+    {6, "Mouth", "mouth", 46, 18, 7, 20, 10, 3},
+    {7, "Bib", "neck", 32, 21, 7, 20, 10, 8},
+    {8, "Knapsack", "bag", 21, 15, 10, 30, 15, 6},
+    {9, "Loosecoat", "coat", 31, 14, 35, 100, 50, 18},
+    {10, "Dress", "dress", 24, 12, 35, 100, 50, 8},
+    {11, "Shirt", "shirt", 18, 12, 25, 80, 40, 5},
+    {12, "ShortSkirt", "kilt", 14, 12, 25, 80, 40, 2},
+    {13, "Shoes", "shoe", 33, 30, 20, 60, 30, 3},
+    {14, "Trousers", "trousers", 17, 17, 20, 60, 0, 0},
+    {15, "Socks", "socks", 27, 11, 20, 60, 0, 0},
+    {16, "Body", "body", 11, 1, 0, 0, 0, 0},
+    {17, "AfterHair", "hairbehind", 30, 12, 10, 30, 0, 0},
+    {18, "Wing", "wing", 16, 16, 10, 30, 0, 0},
+    {19, "Pets", "pet", 12, 12, 0, 0, 0, 0},
+};
+
+// Reward suit of battle themes 1..8.
+constexpr std::array<int, 8> kRewardSuits = {2, 6, 10, 12, 13, 14, 15, 16};
+
+std::vector<std::string> Split(const std::string& id) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t dot; (dot = id.find('.', start)) != std::string::npos; start = dot + 1)
+        parts.push_back(id.substr(start, dot - start));
+    parts.push_back(id.substr(start));
+    return parts;
+}
+
+// The theme (1..8) whose reward suit this item belongs to, or 0.
+int RewardTheme(const std::string& resourceid) {
+    const auto parts = Split(resourceid);
+    if (parts.size() != 3 || parts[0] == "S") return 0;
+    const auto it = std::find(kRewardSuits.begin(), kRewardSuits.end(), std::stoi(parts[0]));
+    return it == kRewardSuits.end() ? 0 : static_cast<int>(it - kRewardSuits.begin()) + 1;
+}
+
+const SlotItem* FindItem(const std::vector<SlotItem>& items, double id) {
+    for (const SlotItem& item : items)
+        if (item.id == id) return &item;
+    return nullptr;
+}
+
+TEST(SlotTables, EachSlotHasItsTableRowsAndWalkOrder) {
+    for (const SlotCase& c : kSlots) {
+        SCOPED_TRACE(c.table);
+        EXPECT_STREQ(SlotName(c.modelType), c.name);
+        EXPECT_STREQ(SlotTableName(c.modelType), c.table);
+
+        const auto items = SlotItems(c.modelType);
+        ASSERT_EQ(items.size(), c.rows);
+        EXPECT_EQ(items.front().id, c.first);
+
+        // The first row, then every other id ascending: 1..rows without gaps, kilt skipping 14.
+        std::vector<double> expected{c.first};
+        for (int id = 1; expected.size() < c.rows; ++id)
+            if (id != c.first && !(c.modelType == 12 && id == 14)) expected.push_back(id);
+        std::vector<double> walked;
+        for (const SlotItem& item : items) walked.push_back(item.id);
+        EXPECT_EQ(walked, expected);
+    }
+}
+
+TEST(SlotTables, OutsideNumbersHaveNoTable) {
+    std::vector<std::string> warnings;
+    eng::SetLogEchoLevel(eng::LogKind::Error);
+    const int listener = eng::AddLogListener([&](const eng::LogEvent& e) {
+        if (e.kind == eng::LogKind::Warning) warnings.push_back(e.message);
+    });
+    for (int modelType : {0, -1, 20, 99}) {
+        warnings.clear();
+        EXPECT_TRUE(SlotItems(modelType).empty());
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(warnings[0], "SlotTables: no item table for ModelType " + std::to_string(modelType));
+        EXPECT_STREQ(SlotName(modelType), "");
+        EXPECT_STREQ(SlotTableName(modelType), "");
+        EXPECT_FALSE(SortSlotById(modelType));
+    }
+    eng::RemoveLogListener(listener);
+    eng::SetLogEchoLevel(eng::LogKind::Log);
+    EXPECT_STREQ(SlotName(static_cast<int>(ModelType::Pet)), "Pets");
+}
+
+TEST(SlotTables, ItemIdsAreUniqueAcrossAllItemTables) {
+    std::set<std::string> seen;
+    std::size_t total = 0;
+    for (const SlotCase& c : kSlots) {
+        for (const SlotItem& item : SlotItems(c.modelType)) {
+            ++total;
+            EXPECT_TRUE(seen.insert(item.resourceid).second) << item.resourceid;
+        }
+    }
+    EXPECT_EQ(seen.size(), total);
+}
+
+TEST(SlotTables, ItemIdShapeMatchesSlotAndLockCode) {
+    // The five honour-track awards are plain items given by the battle.
+    const std::set<std::string> honour = {"1.9", "5.16", "9.6", "10.6", "18.7"};
+    for (const SlotCase& c : kSlots) {
+        SCOPED_TRACE(c.table);
+        const std::string slot = std::to_string(c.modelType);
+        for (const SlotItem& item : SlotItems(c.modelType)) {
+            SCOPED_TRACE(item.resourceid);
+            const auto parts = Split(item.resourceid);
+            if (c.modelType == 16) {
+                EXPECT_EQ(item.unlock, 1);  // every body is free, its two suit bodies included
+                continue;
+            }
+            if (parts.size() == 2) {
+                EXPECT_EQ(parts[0], slot);
+                if (honour.count(item.resourceid))
+                    EXPECT_EQ(item.unlock, 7);
+                else
+                    EXPECT_TRUE(item.unlock == 1 || item.unlock == 2);
+            } else if (parts[0] == "S") {
+                EXPECT_EQ(parts[1], slot);
+                EXPECT_EQ(item.unlock, 3);
+            } else {
+                ASSERT_EQ(parts.size(), 3u);
+                EXPECT_EQ(parts[1], slot);
+                EXPECT_EQ(parts[2], "1");
+            }
+        }
+    }
+}
+
+TEST(SlotTables, CategoryCodeFollowsLockCode) {
+    struct Exception {
+        int modelType;
+        double id;
+        double type;
+    };
+    const Exception exceptions[] = {{5, 18, 2}, {14, 17, 4}, {18, 16, 4}};
+    for (const SlotCase& c : kSlots) {
+        for (const SlotItem& item : SlotItems(c.modelType)) {
+            double expected = item.unlock <= 2 ? 1 : item.unlock == 6 ? 2 : item.unlock;
+            for (const Exception& e : exceptions)
+                if (e.modelType == c.modelType && e.id == item.id) expected = e.type;
+            EXPECT_EQ(item.type, expected) << c.table << " row " << item.id;
+        }
+    }
+}
+
+TEST(SlotTables, SpotRows) {
+    struct Spot {
+        int modelType;
+        double id;
+        const char* resourceid;
+        double unlock;
+    };
+    const Spot spots[] = {
+        {7, 21, "11.7.1", 6},   {12, 15, "19.12.1", 4}, {12, 13, "10.12.1", 7},
+        {9, 15, "9.14", 1},     {9, 14, "4.9.1", 6},    {16, 1, "1.16.3", 1},
+        {16, 2, "16.16.1", 1},  {16, 5, "16.3", 1},     {16, 6, "16.5", 1},
+        {16, 11, "16.10", 1},   {19, 12, "S.19.5", 3},  {19, 7, "19.7", 1},
+        {19, 6, "19.6", 2},     {1, 9, "1.9", 7},       {5, 16, "5.16", 7},
+        {9, 6, "9.6", 7},       {10, 6, "10.6", 7},     {18, 7, "18.7", 7},
+        {11, 12, "6.11.1", 6},  {14, 15, "13.14.1", 6}, {14, 17, "17.14.1", 6},
+        {18, 16, "17.18.1", 6}, {6, 17, "2.6.1", 7},    {6, 18, "1.6.1", 6},
+        {13, 30, "1.13.1", 6},  {1, 42, "18.1.1", 5},   {1, 41, "S.1.10", 3},
+        {7, 31, "S.7.8", 3},    {3, 27, "14.3.1", 7},   {1, 4, "1.4", 2},
+    };
+    for (const Spot& s : spots) {
+        const auto items = SlotItems(s.modelType);
+        const SlotItem* item = FindItem(items, s.id);
+        ASSERT_NE(item, nullptr) << SlotTableName(s.modelType) << " row " << s.id;
+        EXPECT_EQ(item->resourceid, s.resourceid) << SlotTableName(s.modelType) << " row " << s.id;
+        EXPECT_EQ(item->unlock, s.unlock) << s.resourceid;
+    }
+}
+
+TEST(SlotTables, ScoresHoldBaseMidOrHighByTheme) {
+    struct Cell {
+        const char* table;
+        double id;
+        int column;
+    };
+    // Reward-suit cells that do not hold the high value.
+    const Cell notHigh[] = {{"coat", 21, 3}, {"dress", 13, 1}, {"shirt", 12, 2}};
+    for (const SlotCase& c : kSlots) {
+        SCOPED_TRACE(c.table);
+        if (c.high == 0) {  // body and pets have no score columns
+            for (const SlotItem& item : SlotItems(c.modelType)) EXPECT_EQ(item.scores, (std::array<double, 8>{}));
+            continue;
+        }
+        int mids = 0;
+        for (const SlotItem& item : SlotItems(c.modelType)) {
+            const int theme = RewardTheme(item.resourceid);
+            for (int k = 1; k <= 8; ++k) {
+                const double v = item.scores[k - 1];
+                bool high = theme == k;
+                for (const Cell& e : notHigh)
+                    if (c.table == std::string(e.table) && e.id == item.id && e.column == k) high = false;
+                if (high) {
+                    EXPECT_EQ(v, c.high) << item.resourceid << " theme " << k;
+                } else {
+                    EXPECT_NE(v, c.high) << item.resourceid << " theme " << k;
+                    EXPECT_TRUE(v == c.base || (c.mid != 0 && v == c.mid)) << item.resourceid << " theme " << k;
+                }
+                if (c.mid != 0 && v == c.mid) ++mids;
+            }
+        }
+        EXPECT_EQ(mids, c.midEntries);
+    }
+}
+
+TEST(SlotTables, TellingScoreRows) {
+    struct Scores {
+        int modelType;
+        double id;
+        std::array<double, 8> scores;
+    };
+    const Scores rows[] = {
+        {1, 17, {20, 7, 7, 7, 7, 7, 7, 7}},          // "2.1.1"
+        {9, 23, {35, 35, 35, 100, 35, 35, 35, 35}},  // "12.9.1"
+        {8, 6, {10, 10, 10, 10, 15, 10, 10, 10}},    // "8.6"
+        {10, 20, {35, 35, 35, 100, 35, 50, 35, 35}}, // "12.10.1"
+        {9, 21, {35, 35, 50, 35, 35, 35, 35, 35}},   // "10.9.1"
+        {10, 13, {35, 35, 35, 35, 35, 35, 35, 35}},  // "2.10.1"
+        {11, 12, {25, 25, 25, 25, 40, 25, 25, 25}},  // "6.11.1"
+        {13, 15, {20, 20, 20, 20, 30, 20, 20, 30}},  // "3.13.1"
+        {1, 16, {7, 7, 7, 10, 7, 7, 10, 7}},         // "1.1.1"
+        {16, 1, {0, 0, 0, 0, 0, 0, 0, 0}},           // body
+        {19, 12, {0, 0, 0, 0, 0, 0, 0, 0}},          // pet
+    };
+    for (const Scores& r : rows) {
+        const auto items = SlotItems(r.modelType);
+        const SlotItem* item = FindItem(items, r.id);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->scores, r.scores) << SlotTableName(r.modelType) << " row " << r.id;
+    }
+    // The uniform view carries the table's own columns.
+    EXPECT_EQ(coat::list().Find(23)->score4, 100);
+    EXPECT_EQ(dress::list().Find(20)->score6, 50);
+    EXPECT_EQ(shirt::list().Find(12)->score2, 25);
+}
+
+TEST(SlotTables, SortSlotByIdReordersOnlyThatTable) {
+    const auto savedCoat = coat::list();
+    const auto savedDress = dress::list();
+
+    ASSERT_TRUE(SortSlotById(static_cast<int>(ModelType::Loosecoat)));
+    const auto sorted = SlotItems(static_cast<int>(ModelType::Loosecoat));
+    ASSERT_EQ(sorted.size(), 31u);
+    for (std::size_t i = 0; i < sorted.size(); ++i) EXPECT_EQ(sorted[i].id, static_cast<double>(i + 1));
+    EXPECT_EQ(SlotItems(static_cast<int>(ModelType::Dress)).front().id, 12);
+
+    coat::list() = savedCoat;
+    dress::list() = savedDress;
+}
+
+}  // namespace

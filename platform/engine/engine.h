@@ -23,7 +23,7 @@ namespace eng {
 //   7. tweens         phase hooks (the tween engine)
 //   8. layout         phase hooks (rect layout, layout groups)
 //   9. render         phase hooks (cameras, screen, captures)
-//  10. end of frame   routines waiting for WaitForEndOfFrame
+//  10. end of frame   routines waiting for WaitForEndOfFrame, then EndOfFrame hooks, then Defer actions
 //  11. destroys       deferred destroys: OnDisable, OnDestroy, then freed (handles go null)
 // Objects and components added during a phase join from the next pass of that phase
 // (every walk is over a snapshot). Time is virtual: Step(dt) advances `time` by dt.
@@ -69,6 +69,11 @@ public:
     // Roots in creation order.
     std::vector<SceneObject*> Roots() const;
     SceneObject* FindRoot(std::string_view name) const;  // active or not
+
+    // Runs `action` at the end of this frame (after end-of-frame routines, before destroys), or
+    // of the next frame when called outside Step. The deferred way to change a tree that is
+    // being walked. Capture Ref<T>, not raw pointers.
+    void Defer(std::function<void()> action);
 
     // Runs `action` for one component callback: catches and logs any exception with the
     // object's path, so one faulty component never stops the frame.

@@ -86,10 +86,14 @@ public:
     // Text: "<path>.txt", "<path>.json" or "<path>" as it stands.
     static std::optional<std::string> LoadText(std::string_view path);
     static std::optional<Json> LoadJson(std::string_view path);   // "<path>.json"
+    // The cached tree itself, without a copy (templates, large settings); null as LoadJson.
+    static std::shared_ptr<const Json> LoadJsonShared(std::string_view path);
     static std::shared_ptr<Texture> LoadTexture(std::string_view path);  // "<path>.png"
     // "<path>.json": the common hash format of sprite packers ("frames" by name with "frame",
     // "trimmed", "spriteSourceSize", "sourceSize"; optional "borders" [l,b,r,t] and "pivot"),
-    // with meta.image naming the PNG beside it.
+    // with meta.image naming the PNG beside it. "frames" may also be the packers' array form
+    // (entries with "filename"). "pivot" is {"x","y"} (or [x,y]) as packers write it, measured
+    // from the top left; Sprite::pivot holds it in engine space (y up). Rotated frames are refused.
     static std::shared_ptr<SpriteAtlas> LoadAtlas(std::string_view path);
     // "<path>.wav" or "<path>.ogg".
     static std::shared_ptr<AudioClip> LoadSound(std::string_view path);

@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace eng {
 
@@ -40,9 +41,9 @@ public:
     }
     bool Valid() const { return static_cast<bool>(handle_); }
 
-    // Awaiting a Routine runs it nested.
+    // Awaiting a Routine runs it nested, at once; when it ends without waiting, the outer goes on.
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> outer);
+    bool await_suspend(std::coroutine_handle<> outer);
     void await_resume() const noexcept {}
 
 private:
@@ -56,12 +57,15 @@ struct RoutineWait {
     double resumeAt = 0;             // Seconds: engine time to resume at
     std::function<bool()> until;     // Until
     Routine::Handle nested;          // Nested: the inner routine
+    long frame = 0;                  // frame it started waiting in: no wait ends in that frame
 };
 
 struct Routine::promise_type {
     RoutineWait wait;
     std::coroutine_handle<> continuation;  // outer routine of a nested one
     bool done = false;
+    bool failed = false;      // ended by an exception; `error` holds its message
+    std::string error;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

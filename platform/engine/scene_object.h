@@ -17,6 +17,7 @@ namespace eng {
 class Component;
 class SceneObject;
 class Engine;
+struct TemplateOrigin;  // the template tree an object was built from (templates.cpp)
 
 // The transform of a scene object. Every transform is a rect transform: outside a canvas
 // the rect fields are simply unused. Layout (the frame's layout phase, see engine.h)
@@ -137,6 +138,7 @@ public:
 private:
     friend class Engine;
     friend class Component;
+    friend class Templates;
     void PropagateActivity(bool wasActive);
 
     std::string name_;
@@ -147,6 +149,9 @@ private:
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    bool activeInHierarchy_ = true;  // cache of activeSelf_ and every ancestor's, kept by PropagateActivity
+    std::shared_ptr<const TemplateOrigin> templateOrigin_;  // set on objects built from a template
+    const void* templateNode_ = nullptr;                          // this object's node inside that template
 };
 
 // Behaviour attached to a scene object. Callbacks, in the order they can run (the frame
@@ -155,7 +160,8 @@ private:
 //   template's fields were bound).
 // - OnEnable: each time it becomes active and enabled (also right after Awake when active).
 // - Start: once, before the first frame in which it is active; postponed while hidden.
-// - FixedUpdate / Update / LateUpdate: per fixed step / per frame, while active and enabled.
+// - FixedUpdate / Update / LateUpdate: per fixed step / per frame, while active and enabled,
+//   from the frame after Start on.
 // - OnDisable: each time it stops being active and enabled (also before OnDestroy).
 // - OnDestroy: at the end of the frame of Destroy, before it is freed.
 // No exception escapes a callback: the engine catches per call and logs the object's path.
@@ -165,10 +171,12 @@ public:
     ~Component() override;
 
     SceneObject& gameObject() const { return *owner_; }
+    bool HasOwner() const { return owner_ != nullptr; }  // false only before AttachComponent
     Transform& transform() const { return owner_->transform(); }
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
+    bool IsDestroying() const { return destroying_; }  // Destroy was called; freed at frame end
 
     // [Lifecycle callbacks] empty by default, in call order.
     virtual void Awake() {}        // runs when created
@@ -176,7 +184,7 @@ public:
     virtual void Start() {}        // runs once before its first active frame
     virtual void FixedUpdate() {}  // runs each fixed step while active
     virtual void Update() {}       // runs each frame while active
-    virtual void LateUpdate() {}   // runs each frame after Update and routines, while active
+    virtual void LateUpdate() {}   // runs each frame after every Update, while active
     virtual void OnDisable() {}    // runs when it stops being active and enabled
     virtual void OnDestroy() {}    // runs at the end of the frame it was destroyed in
 
@@ -184,7 +192,9 @@ public:
     // component's JSON object; resolve object references through the context.
     virtual void Deserialize(const class TemplateFields& fields) {}
 
-    // [Routines] owned by this component; stopped when it is hidden or destroyed.
+    // [Routines] owned by this component; stopped (and destroyed, never resumed) when its object
+    // is hidden or the component is destroyed. Disabling only the component does not stop them.
+    // - StartCoroutine on a hidden or destroyed component logs a warning and returns a null handle.
     RoutineHandle StartCoroutine(Routine routine);
     void StopCoroutine(RoutineHandle handle);
     void StopAllCoroutines();
@@ -206,8 +216,12 @@ public:
 private:
     friend class SceneObject;
     friend class Engine;
+    friend class Templates;
     SceneObject* owner_ = nullptr;
     bool enabled_ = true;
+    bool destroying_ = false;
+    std::size_t engineIndex_ = static_cast<std::size_t>(-1);  // place in the engine's update list
+    int routineCount_ = 0;                                     // live routines owned by this component
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable

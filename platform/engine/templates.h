@@ -49,9 +49,18 @@ public:
     std::vector<SceneObject*> ObjectRefList(std::string_view key) const;
 
 private:
+    friend class Templates;
+    void Warn(std::string_view key, std::string_view fault) const;
+    SceneObject* Resolve(const std::string& path) const;
+
     const Json& fields_;
     SceneObject& root_;
     std::string templateName_;
+    // Set for clones: paths under `clonePrefix_` name objects of the clone (rooted at root_),
+    // other paths name objects of the original instance (rooted at outerRoot_).
+    bool clone_ = false;
+    std::string clonePrefix_;
+    SceneObject* outerRoot_ = nullptr;
 };
 
 // Component types that templates may name. Game modules register their components once
@@ -80,7 +89,12 @@ public:
     // Clones an instantiated object (panels copy a cell prototype): rebuilds it from the
     // template subtree it was made from, then copies the live name, active flag and rect.
     // Other live changes are not copied. nullptr for an object not made from a template.
+    // References inside the cloned subtree point into the clone; references outside it keep
+    // pointing at the original's objects.
     static SceneObject* Clone(const SceneObject& original, SceneObject* parent);
+
+private:
+    struct Builder;
 };
 
 template <class T> T* TemplateFields::ComponentRef(std::string_view key) const {

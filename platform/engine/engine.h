@@ -59,8 +59,11 @@ public:
     // - CreateObject makes a new root (or a child of `parent`), active.
     // - Destroy is deferred to the end of the frame: the object stops receiving callbacks
     //   at once, OnDestroy runs at the end of the frame, then it is freed.
-    // - Find: an active object by name anywhere in the scene, or a path "A/B/C" from a root;
-    //   inactive objects are not found. nullptr when absent.
+    // - DestroyImmediate runs OnDisable / OnDestroy and frees at once; while its parent's child
+    //   list is being walked it is refused (logged) and falls back to Destroy.
+    // - Find: an active object by name anywhere in the scene (depth first, roots in order), or a
+    //   path "A/B/C" from a root (a leading "/" is allowed); inactive objects and objects being
+    //   destroyed are not found. nullptr when absent.
     SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
     void Destroy(SceneObject* object);
     void Destroy(Component* component);

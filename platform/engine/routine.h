@@ -21,6 +21,9 @@ namespace eng {
 // this frame), WaitUntil(pred) (checked once per frame in the routines phase, first on the
 // next frame), and another Routine (runs nested; the outer resumes when it ends).
 // A routine runs synchronously up to its first co_await inside StartCoroutine.
+// Write routines as member functions or capture-less lambdas taking their inputs as
+// parameters: a capturing lambda's captures die with the lambda object, before the routine ends.
+// An exception that leaves a routine ends it (and its outer routines) and is logged.
 class Routine {
 public:
     struct promise_type;

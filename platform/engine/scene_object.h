@@ -45,6 +45,7 @@ public:
     float localEulerZ = 0;  // degrees, not wrapped: tweens may pass 360
 
     // [Derived] Each reads the current tree; no caching survives a change.
+    // A root has no parent rect: its rect is its own sizeDelta and localPosition its anchoredPosition.
     Vec2 RectSize() const;        // the rect's width and height after anchors
     Rect LocalRect() const;       // rect in own local space (pivot at origin)
     Vec3 localPosition() const;
@@ -82,7 +83,10 @@ public:
 
     // [Activity]
     // - SetActive runs hidden/shown callbacks on the subtree's components whose effective
-    //   activity changes, immediately, parents before children.
+    //   activity changes, immediately, parents before children. Hiding stops the routines of
+    //   the components it hides.
+    // - While those callbacks run, the child lists being walked refuse SetParent and
+    //   SetSiblingIndex (logged); use Engine::Defer.
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
     void SetActive(bool active);
@@ -100,11 +104,12 @@ public:
     void SetAsFirstSibling();
     const std::vector<std::unique_ptr<SceneObject>>& children() const { return children_; }
     // Child path "BG/Scroll View/Viewport/Content": names may hold blanks and parentheses;
-    // finds inactive children too; nullptr when any step is missing.
+    // finds inactive children too; nullptr when any step is missing; "" is this object.
+    // Names match exactly; among siblings of one name the first in sibling order wins.
     SceneObject* FindChild(std::string_view path) const;
     // "Root/Child/Grandchild" from the root of this object's tree.
     std::string Path() const;
-    bool IsChildOf(const SceneObject* ancestor) const;
+    bool IsChildOf(const SceneObject* ancestor) const;  // true for the object itself too
 
     // [Components]
     // - AddComponent constructs, attaches, and runs its created callback at once; shown and
@@ -128,8 +133,11 @@ public:
     template <class T> T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-    // [Messages] Runs every handler named `message` on this object's components, then on the
-    // children's (active objects and enabled components only). Walks a snapshot.
+    // [Messages] Run every method named `message` (RegisterMethod) of enabled components on
+    // active objects; nothing happens when none answers.
+    // - SendMessage: this object's components only. BroadcastMessage: this object, then its
+    //   subtree in tree order; an inactive object and everything under it is skipped.
+    // - Receivers are collected first; one hidden or destroyed by an earlier handler is skipped.
     void SendMessage(std::string_view message);
     void BroadcastMessage(std::string_view message);
 
@@ -161,7 +169,7 @@ private:
 // - OnEnable: each time it becomes active and enabled (also right after Awake when active).
 // - Start: once, before the first frame in which it is active; postponed while hidden.
 // - FixedUpdate / Update / LateUpdate: per fixed step / per frame, while active and enabled,
-//   from the frame after Start on.
+//   once Start has run.
 // - OnDisable: each time it stops being active and enabled (also before OnDestroy).
 // - OnDestroy: at the end of the frame of Destroy, before it is freed.
 // No exception escapes a callback: the engine catches per call and logs the object's path.

@@ -78,7 +78,8 @@ public:
 
 // Instantiation: builds the whole tree inactive-safe, binds fields (Deserialize) on every
 // component, then runs Awake / OnEnable of the tree's components in tree order (parents
-// first), as a created object's callbacks run. The root keeps its template name (no suffix).
+// first), as a created object's callbacks run; Start follows on the next frame. The root keeps
+// its template name (no suffix).
 // - Returns nullptr (and logs the template name and the fault) for a missing template or a
 //   malformed tree; an unknown component type is logged and skipped.
 class Templates {

@@ -16,8 +16,18 @@ namespace eng {
 // "source over" with correct alpha in render targets (a transparent clear stays
 // transparent where nothing is drawn).
 // - Main thread only. Textures upload lazily when `dirty`.
+// - Headless frames sample textures with the nearest texel; the window's GPU renderer
+//   filters linearly. Pixel tests draw at 1:1 or check block centres.
+// - Headless draws are recorded and run (on worker threads) at Present, ReadScreen and
+//   Begin/EndTarget: a drawn texture's pixels are read then, so change pixels before
+//   drawing them in a frame, not between drawing and Present. Freeing a drawn texture is
+//   safe (it flushes first).
 struct RenderConfig {
-    bool headless = false;   // no display: SDL's offscreen/dummy video, software renderer
+    // No display: the built-in CPU rasterizer draws into memory (no video driver needed).
+    bool headless = false;
+    // Headless only: draw through SDL's software renderer instead (same results, slower);
+    // tests run both to keep them in step with the window's SDL renderer.
+    bool sdlSoftware = false;
     int width = 1080;        // window client size or headless frame size
     int height = 1920;
     std::string title = "Paper Doll";

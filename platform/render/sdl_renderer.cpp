@@ -1,0 +1,470 @@
+#include "platform/render/renderer.h"
+#include "platform/render/backends.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/engine/log.h"
+
+namespace eng {
+namespace {
+
+// Render targets hold premultiplied colour: SDL's "blend" mode computes
+//   rgb = src.rgb * src.a + dst.rgb * (1 - src.a),  a = src.a + dst.a * (1 - src.a)
+// on every back end, which is exactly "straight source over premultiplied destination".
+// Read-back divides by alpha, so a half-transparent sprite over a transparent clear keeps
+// its colour and gets alpha 0.5 instead of darkening towards the clear colour.
+
+constexpr int kSoftwareMaxTarget = 4096;
+
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color ToSdl(Color c) { return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+// Premultiplied RGBA bytes (as stored in targets) to straight alpha, in place.
+void Unpremultiply(std::uint8_t* p, std::size_t pixelCount) {
+    static const std::array<std::uint32_t, 256> kInverse = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (int a = 1; a < 256; ++a) t[a] = static_cast<std::uint32_t>((255u << 16) / a);
+        return t;
+    }();
+    for (std::size_t i = 0; i < pixelCount; ++i, p += 4) {
+        const std::uint32_t a = p[3];
+        if (a == 255) continue;
+        if (a == 0) {
+            p[0] = p[1] = p[2] = 0;
+            continue;
+        }
+        const std::uint32_t inv = kInverse[a];
+        for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (p[k] * inv + 0x8000) >> 16));
+    }
+}
+
+bool Near(float a, float b) { return std::fabs(a - b) < 0.01f; }
+
+std::uint32_t g_nextId = 1;
+
+class SdlRenderer final : public Renderer {
+public:
+    SdlRenderer() : id_(g_nextId++) {}
+    ~SdlRenderer() override {
+        for (auto& t : targetPool_) SDL_DestroyTexture(t.texture);
+        if (screenTexture_) SDL_DestroyTexture(screenTexture_);
+        // Destroying the renderer frees every texture it made; textures still alive keep a
+        // stale `gpu` that the owner id marks as not ours.
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    std::uint32_t Id() const { return id_; }
+
+    bool Open(const RenderConfig& config) {
+        headless_ = config.headless;
+        return headless_ ? OpenHeadless(config) : OpenWindow(config);
+    }
+
+    bool Headless() const override { return headless_; }
+    int ScreenWidth() const override { return screenW_; }
+    int ScreenHeight() const override { return screenH_; }
+
+    // [Screen frame]
+    void BeginFrame(Color clear) override {
+        if (target_) {
+            LogError("Renderer: BeginFrame inside a render target; ending the target first");
+            EndTarget();
+        }
+        if (!headless_) SyncScreenTexture();
+        Bind(screenTexture_);
+        ApplyClip(std::nullopt);
+        ClearPremultiplied(clear);
+    }
+
+    void Present() override {
+        if (target_) {
+            LogError("Renderer: Present inside a render target; ending the target first");
+            EndTarget();
+        }
+        if (headless_) {
+            SDL_RenderFlush(renderer_);
+            return;
+        }
+        // The frame lives in screenTexture_ so ReadScreen still has it after the swap.
+        Bind(nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetTextureBlendMode(screenTexture_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(renderer_, screenTexture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+        Bind(screenTexture_);
+    }
+
+    bool ReadScreen(Texture& out) override {
+        SDL_Texture* previous = bound_;
+        Bind(screenTexture_);
+        const bool ok = ReadBound(screenW_, screenH_, out);
+        Bind(previous);
+        return ok;
+    }
+
+    // [Render targets]
+    bool BeginTarget(Texture& target, Color clear) override {
+        if (target_) {
+            LogError("Renderer: BeginTarget while a target is active; nesting is not supported");
+            return false;
+        }
+        if (target.width <= 0 || target.height <= 0) {
+            LogError("Renderer: render target has no size (" + std::to_string(target.width) + "x" +
+                     std::to_string(target.height) + ")");
+            return false;
+        }
+        if (target.width > MaxTargetSize() || target.height > MaxTargetSize()) {
+            LogError("Renderer: render target " + std::to_string(target.width) + "x" +
+                     std::to_string(target.height) + " exceeds the maximum size " +
+                     std::to_string(MaxTargetSize()));
+            return false;
+        }
+        SDL_Texture* texture = PooledTarget(target.width, target.height);
+        if (!texture) return false;
+        target_ = &target;
+        targetTexture_ = texture;
+        screenClip_ = clip_;
+        Bind(texture);
+        ApplyClip(std::nullopt);
+        ClearPremultiplied(clear);
+        return true;
+    }
+
+    void EndTarget() override {
+        if (!target_) {
+            LogError("Renderer: EndTarget without BeginTarget");
+            return;
+        }
+        Texture& target = *target_;
+        target_ = nullptr;
+        ReadBound(target.width, target.height, target);
+        // The target's own drawable copy gets the straight pixels, so drawing the capture
+        // later (a photo on a raw image) needs no second upload.
+        if (target.gpu && target.gpuOwnerId == id_) {
+            auto* own = static_cast<SDL_Texture*>(target.gpu);
+            int w = 0, h = 0;
+            SDL_QueryTexture(own, nullptr, nullptr, &w, &h);
+            if (w == target.width && h == target.height)
+                SDL_UpdateTexture(own, nullptr, target.pixels.data(), target.width * 4);
+            else
+                Release(target);
+        }
+        target.dirty = false;
+        targetTexture_ = nullptr;
+        Bind(screenTexture_);
+        ApplyClip(screenClip_);
+    }
+
+    int MaxTargetSize() const override { return maxTarget_; }
+
+    // [Drawing]
+    void SetClip(std::optional<RectI> clip) override { ApplyClip(clip); }
+
+    void DrawQuad(Texture& texture, const float uv[4], const Vec2 corners[4], Color tint) override {
+        if (clipEmpty_) return;
+        SDL_Texture* gpu = Upload(texture);
+        if (!gpu) return;
+        const SDL_Color c = ToSdl(tint);
+        if (c.a == 0) return;
+        const bool axisAligned = Near(corners[0].y, corners[1].y) && Near(corners[2].y, corners[3].y) &&
+                                 Near(corners[0].x, corners[3].x) && Near(corners[1].x, corners[2].x);
+        if (axisAligned) {
+            // Axis-aligned quads go through the blitter, much faster than triangles in software.
+            float u0 = uv[0], v0 = uv[1], u1 = uv[2], v1 = uv[3];
+            int flip = SDL_FLIP_NONE;
+            if (u1 < u0) { std::swap(u0, u1); flip ^= SDL_FLIP_HORIZONTAL; }
+            if (v1 < v0) { std::swap(v0, v1); flip ^= SDL_FLIP_VERTICAL; }
+            float x0 = corners[0].x, x1 = corners[1].x, y0 = corners[0].y, y1 = corners[3].y;
+            if (x1 < x0) { std::swap(x0, x1); flip ^= SDL_FLIP_HORIZONTAL; }
+            if (y1 < y0) { std::swap(y0, y1); flip ^= SDL_FLIP_VERTICAL; }
+            SDL_Rect src{static_cast<int>(std::lround(u0 * texture.width)), static_cast<int>(std::lround(v0 * texture.height)), 0, 0};
+            src.w = static_cast<int>(std::lround(u1 * texture.width)) - src.x;
+            src.h = static_cast<int>(std::lround(v1 * texture.height)) - src.y;
+            if (src.w <= 0 || src.h <= 0 || x1 - x0 <= 0 || y1 - y0 <= 0) return;
+            const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+            SDL_SetTextureColorMod(gpu, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(gpu, c.a);
+            if (flip == SDL_FLIP_NONE)
+                SDL_RenderCopyF(renderer_, gpu, &src, &dst);
+            else
+                SDL_RenderCopyExF(renderer_, gpu, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            return;
+        }
+        SDL_SetTextureColorMod(gpu, 255, 255, 255);
+        SDL_SetTextureAlphaMod(gpu, 255);
+        const SDL_FPoint tex[4] = {{uv[0], uv[1]}, {uv[2], uv[1]}, {uv[2], uv[3]}, {uv[0], uv[3]}};
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{{corners[i].x, corners[i].y}, c, tex[i]};
+        static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, gpu, v, 4, kIndices, 6);
+    }
+
+    void DrawSolid(const Vec2 corners[4], Color color) override {
+        if (clipEmpty_) return;
+        const SDL_Color c = ToSdl(color);
+        if (c.a == 0) return;
+        const bool axisAligned = Near(corners[0].y, corners[1].y) && Near(corners[2].y, corners[3].y) &&
+                                 Near(corners[0].x, corners[3].x) && Near(corners[1].x, corners[2].x);
+        if (axisAligned) {
+            const float x0 = std::min(corners[0].x, corners[1].x), x1 = std::max(corners[0].x, corners[1].x);
+            const float y0 = std::min(corners[0].y, corners[3].y), y1 = std::max(corners[0].y, corners[3].y);
+            const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer_, &r);
+            return;
+        }
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i) v[i] = SDL_Vertex{{corners[i].x, corners[i].y}, c, {0, 0}};
+        static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, nullptr, v, 4, kIndices, 6);
+    }
+
+    void DrawTriangles(Texture* texture, const Vertex* vertices, int count) override {
+        if (clipEmpty_ || count < 3) return;
+        SDL_Texture* gpu = nullptr;
+        if (texture) {
+            gpu = Upload(*texture);
+            if (!gpu) return;
+            SDL_SetTextureColorMod(gpu, 255, 255, 255);
+            SDL_SetTextureAlphaMod(gpu, 255);
+        }
+        count -= count % 3;
+        scratch_.resize(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const Vertex& in = vertices[i];
+            scratch_[static_cast<std::size_t>(i)] = SDL_Vertex{{in.pos.x, in.pos.y}, ToSdl(in.color), {in.uv.x, in.uv.y}};
+        }
+        SDL_RenderGeometry(renderer_, gpu, scratch_.data(), count, nullptr, 0);
+    }
+
+    void Release(Texture& texture) override {
+        if (texture.gpu && texture.gpuOwnerId == id_) SDL_DestroyTexture(static_cast<SDL_Texture*>(texture.gpu));
+        texture.gpu = nullptr;
+        texture.gpuOwnerId = 0;
+        texture.dirty = true;
+    }
+
+private:
+    struct PooledTexture {
+        int w = 0, h = 0;
+        SDL_Texture* texture = nullptr;
+    };
+
+    bool OpenHeadless(const RenderConfig& config) {
+        // A plain surface with SDL's software renderer: needs no video driver and no display.
+        screenW_ = std::max(1, config.width);
+        screenH_ = std::max(1, config.height);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, screenW_, screenH_, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!surface_) {
+            LogError(std::string("Renderer: cannot make the headless screen: ") + SDL_GetError());
+            return false;
+        }
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        if (!renderer_) {
+            LogError(std::string("Renderer: no software renderer: ") + SDL_GetError());
+            return false;
+        }
+        maxTarget_ = kSoftwareMaxTarget;
+        return Configure();
+    }
+
+    bool OpenWindow(const RenderConfig& config) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            LogError(std::string("Renderer: no video: ") + SDL_GetError());
+            return false;
+        }
+        videoInit_ = true;
+        // Fit the asked aspect into the display's usable area, never larger than asked.
+        int w = std::max(1, config.width), h = std::max(1, config.height);
+        SDL_Rect usable{0, 0, w, h};
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            const double scale = std::min({1.0, usable.w * 0.95 / w, usable.h * 0.92 / h});
+            w = std::max(1, static_cast<int>(w * scale));
+            h = std::max(1, static_cast<int>(h * scale));
+        }
+        window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_RESIZABLE);
+        if (!window_) {
+            LogError(std::string("Renderer: cannot open a window: ") + SDL_GetError());
+            return false;
+        }
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+        if (!renderer_) {
+            LogError(std::string("Renderer: no renderer for the window: ") + SDL_GetError());
+            return false;
+        }
+        SDL_RendererInfo info{};
+        maxTarget_ = kSoftwareMaxTarget;
+        if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
+            maxTarget_ = std::min(info.max_texture_width, info.max_texture_height);
+        if (!Configure()) return false;
+        SyncScreenTexture();
+        if (!screenTexture_) return false;
+        Bind(screenTexture_);
+        return true;
+    }
+
+    bool Configure() {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return true;
+    }
+
+    void SyncScreenTexture() {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        w = std::max(1, w);
+        h = std::max(1, h);
+        if (screenTexture_ && w == screenW_ && h == screenH_) return;
+        if (screenTexture_) {
+            if (bound_ == screenTexture_) Bind(nullptr);
+            SDL_DestroyTexture(screenTexture_);
+        }
+        screenTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!screenTexture_) LogError(std::string("Renderer: cannot make the screen texture: ") + SDL_GetError());
+        screenW_ = w;
+        screenH_ = h;
+    }
+
+    void Bind(SDL_Texture* texture) {
+        if (texture == bound_ && boundOnce_) return;
+        SDL_SetRenderTarget(renderer_, texture);
+        bound_ = texture;
+        boundOnce_ = true;
+    }
+
+    void ClearPremultiplied(Color clear) {
+        const float a = std::clamp(clear.a, 0.0f, 1.0f);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, ToByte(clear.r * a), ToByte(clear.g * a), ToByte(clear.b * a), ToByte(a));
+        SDL_RenderClear(renderer_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    }
+
+    void ApplyClip(std::optional<RectI> clip) {
+        clip_ = clip;
+        clipEmpty_ = clip && (clip->w <= 0 || clip->h <= 0);
+        if (clip && !clipEmpty_) {
+            const SDL_Rect r{clip->x, clip->y, clip->w, clip->h};
+            SDL_RenderSetClipRect(renderer_, &r);
+        } else {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        }
+    }
+
+    SDL_Texture* PooledTarget(int w, int h) {
+        for (auto& t : targetPool_)
+            if (t.w == w && t.h == h) return t.texture;
+        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!texture) {
+            LogError("Renderer: cannot make a " + std::to_string(w) + "x" + std::to_string(h) +
+                     " render target: " + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        // Captures come in few sizes; keep the last two.
+        if (targetPool_.size() >= 2) {
+            SDL_DestroyTexture(targetPool_.front().texture);
+            targetPool_.erase(targetPool_.begin());
+        }
+        targetPool_.push_back({w, h, texture});
+        return texture;
+    }
+
+    bool ReadBound(int w, int h, Texture& out) {
+        out.width = w;
+        out.height = h;
+        out.pixels.resize(static_cast<std::size_t>(w) * h * 4);
+        if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels.data(), w * 4) != 0) {
+            LogError(std::string("Renderer: read-back failed: ") + SDL_GetError());
+            std::fill(out.pixels.begin(), out.pixels.end(), 0);
+            out.dirty = true;
+            return false;
+        }
+        Unpremultiply(out.pixels.data(), static_cast<std::size_t>(w) * h);
+        out.dirty = true;
+        return true;
+    }
+
+    SDL_Texture* Upload(Texture& texture) {
+        if (texture.gpu && texture.gpuOwnerId != id_) {
+            texture.gpu = nullptr;  // made by an earlier renderer, already freed with it
+            texture.dirty = true;
+        }
+        auto* gpu = static_cast<SDL_Texture*>(texture.gpu);
+        if (gpu && !texture.dirty) return gpu;
+        if (!texture.Valid()) {
+            if (gpu) Release(texture);
+            return nullptr;  // unreadable texture: draws nothing
+        }
+        if (gpu) {
+            int w = 0, h = 0;
+            SDL_QueryTexture(gpu, nullptr, nullptr, &w, &h);
+            if (w != texture.width || h != texture.height) {
+                Release(texture);
+                gpu = nullptr;
+            }
+        }
+        if (!gpu) {
+            gpu = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width, texture.height);
+            if (!gpu) {
+                LogError("Renderer: cannot upload texture " + texture.path + " (" + std::to_string(texture.width) +
+                         "x" + std::to_string(texture.height) + "): " + SDL_GetError());
+                texture.dirty = false;  // one line per texture, not one per frame
+                return nullptr;
+            }
+            SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(gpu, SDL_ScaleModeLinear);
+            texture.gpu = gpu;
+            texture.gpuOwnerId = id_;
+        }
+        SDL_UpdateTexture(gpu, nullptr, texture.pixels.data(), texture.width * 4);
+        texture.dirty = false;
+        return gpu;
+    }
+
+    const std::uint32_t id_;
+    bool headless_ = true;
+    bool videoInit_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* screenTexture_ = nullptr;  // windowed only; nullptr means the surface
+    SDL_Texture* bound_ = nullptr;
+    bool boundOnce_ = false;
+    int screenW_ = 0, screenH_ = 0;
+    int maxTarget_ = kSoftwareMaxTarget;
+
+    Texture* target_ = nullptr;
+    SDL_Texture* targetTexture_ = nullptr;
+    std::vector<PooledTexture> targetPool_;
+    std::optional<RectI> clip_;
+    std::optional<RectI> screenClip_;
+    bool clipEmpty_ = false;
+    std::vector<SDL_Vertex> scratch_;
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> MakeSdlRenderer(const RenderConfig& config) {
+    auto renderer = std::make_unique<SdlRenderer>();
+    if (!renderer->Open(config)) return nullptr;
+    return renderer;
+}
+
+}  // namespace eng

@@ -1,0 +1,742 @@
+// The headless back end: a small CPU rasterizer over RGBA8 buffers.
+//
+// Canvases (the screen and the active target) hold premultiplied colour and blend "straight
+// source over premultiplied destination", the same arithmetic SDL's blend mode does on the
+// window, so read-back after dividing by alpha gives correct straight alpha. Textures are
+// read straight from their CPU pixels: nothing is uploaded.
+//
+// Draw calls are recorded and run at the next flush (Present, ReadScreen, Begin/EndTarget,
+// or a drawn texture being freed), split into bands of rows that worker threads fill in
+// parallel. Each pixel is still written by one band in call order, so results are exact.
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/engine/log.h"
+#include "platform/render/backends.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define PD_SOFT_SSE2 1
+#endif
+
+namespace eng {
+namespace {
+
+constexpr int kMaxTarget = 8192;
+
+inline std::uint32_t Div255(std::uint32_t x) {
+    x += 128;
+    return (x + (x >> 8)) >> 8;
+}
+
+inline std::uint32_t ToByte(float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+struct Tint {
+    std::uint32_t r = 255, g = 255, b = 255, a = 255;
+    bool White() const { return r == 255 && g == 255 && b == 255; }
+};
+
+Tint ToTint(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+
+// Straight colour (r, g, b) with coverage a over a premultiplied pixel.
+inline void Blend(std::uint8_t* d, std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+    if (a == 0) return;
+    if (a == 255) {
+        d[0] = static_cast<std::uint8_t>(r);
+        d[1] = static_cast<std::uint8_t>(g);
+        d[2] = static_cast<std::uint8_t>(b);
+        d[3] = 255;
+        return;
+    }
+    const std::uint32_t ia = 255 - a;
+    d[0] = static_cast<std::uint8_t>(Div255(r * a + d[0] * ia));
+    d[1] = static_cast<std::uint8_t>(Div255(g * a + d[1] * ia));
+    d[2] = static_cast<std::uint8_t>(Div255(b * a + d[2] * ia));
+    d[3] = static_cast<std::uint8_t>(a + Div255(d[3] * ia));
+}
+
+// Source (r, g, b in the low three bytes, straight) over a premultiplied pixel with coverage
+// a, both channel pairs at once: (src * a + dst * (255 - a)) / 255, alpha byte as 255 * a.
+inline std::uint32_t BlendWord(std::uint32_t dst, std::uint32_t src, std::uint32_t a) {
+    const std::uint32_t ia = 255 - a;
+    src |= 0xFF000000u;
+    std::uint32_t rb = (src & 0x00FF00FFu) * a + (dst & 0x00FF00FFu) * ia + 0x00800080u;
+    std::uint32_t ga = ((src >> 8) & 0x00FF00FFu) * a + ((dst >> 8) & 0x00FF00FFu) * ia + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    ga = ((ga + ((ga >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    return rb | (ga << 8);
+}
+
+inline std::uint32_t Load(const std::uint8_t* p) {
+    std::uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+}
+
+inline void Store(std::uint8_t* p, std::uint32_t w) { std::memcpy(p, &w, 4); }
+
+// A texel through a tint.
+inline void BlendTexel(std::uint8_t* d, const std::uint8_t* s, const Tint& t, bool white) {
+    std::uint32_t a = s[3];
+    if (t.a != 255) a = Div255(a * t.a);
+    if (a == 0) return;
+    std::uint32_t src = Load(s);
+    if (!white)
+        src = Div255(s[0] * t.r) | Div255(s[1] * t.g) << 8 | Div255(s[2] * t.b) << 16;
+    if (a == 255) {
+        Store(d, src | 0xFF000000u);
+        return;
+    }
+    Store(d, BlendWord(Load(d), src, a));
+}
+
+#if PD_SOFT_SSE2
+// Four pixels at a time in 16-bit lanes: the same arithmetic as BlendWord.
+inline __m128i Div255x8(__m128i x) {
+    x = _mm_add_epi16(x, _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+inline __m128i AlphaLanes(__m128i px16) { return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, 0xFF), 0xFF); }
+
+inline __m128i Blend4(__m128i dst, __m128i src) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i opaque = _mm_or_si128(src, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+    const __m128i aLo = AlphaLanes(_mm_unpacklo_epi8(src, zero));
+    const __m128i aHi = AlphaLanes(_mm_unpackhi_epi8(src, zero));
+    const __m128i c255 = _mm_set1_epi16(255);
+    const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(opaque, zero), aLo),
+                                     _mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), _mm_sub_epi16(c255, aLo)));
+    const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(opaque, zero), aHi),
+                                     _mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), _mm_sub_epi16(c255, aHi)));
+    return _mm_packus_epi16(Div255x8(lo), Div255x8(hi));
+}
+
+inline __m128i Tint4(__m128i src, __m128i tint16) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lo = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(src, zero), tint16));
+    const __m128i hi = Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(src, zero), tint16));
+    return _mm_packus_epi16(lo, hi);
+}
+
+inline void Put4(std::uint8_t* d, __m128i src) {
+    const __m128i alpha = _mm_and_si128(src, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) return;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(static_cast<int>(0xFF000000u)))) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), src);
+        return;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), Blend4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d)), src));
+}
+#endif
+
+// One row of a blit: n texels from `src` (byte offsets in cols, or contiguous when cols is
+// null) through the tint onto d.
+void BlendRow(std::uint8_t* d, const std::uint8_t* src, const int* cols, int n, const Tint& t) {
+    const bool white = t.White();
+    int i = 0;
+#if PD_SOFT_SSE2
+    const bool plain = white && t.a == 255;
+    const __m128i tint16 = _mm_set_epi16(short(t.a), short(t.b), short(t.g), short(t.r), short(t.a), short(t.b), short(t.g), short(t.r));
+    for (; i + 4 <= n; i += 4, d += 16) {
+        __m128i px;
+        if (cols) {
+            px = _mm_set_epi32(static_cast<int>(Load(src + cols[i + 3])), static_cast<int>(Load(src + cols[i + 2])),
+                               static_cast<int>(Load(src + cols[i + 1])), static_cast<int>(Load(src + cols[i])));
+        } else {
+            px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i * 4));
+        }
+        if (!plain) px = Tint4(px, tint16);
+        Put4(d, px);
+    }
+#endif
+    for (; i < n; ++i, d += 4) BlendTexel(d, cols ? src + cols[i] : src + i * 4, t, white);
+}
+
+// One row of a solid fill.
+void FillRow(std::uint8_t* d, int n, const Tint& c) {
+    const std::uint32_t colour = c.r | c.g << 8 | c.b << 16;
+    int i = 0;
+    if (c.a == 255) {
+        for (; i < n; ++i, d += 4) Store(d, colour | 0xFF000000u);
+        return;
+    }
+#if PD_SOFT_SSE2
+    const __m128i src = _mm_set1_epi32(static_cast<int>(colour | c.a << 24));
+    for (; i + 4 <= n; i += 4, d += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), Blend4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d)), src));
+#endif
+    for (; i < n; ++i, d += 4) Store(d, BlendWord(Load(d), colour, c.a));
+}
+
+void Unpremultiply(std::uint8_t* p, std::size_t pixelCount) {
+    static const std::vector<std::uint32_t> kInverse = [] {
+        std::vector<std::uint32_t> t(256, 0);
+        for (int a = 1; a < 256; ++a) t[static_cast<std::size_t>(a)] = static_cast<std::uint32_t>((255u << 16) / a);
+        return t;
+    }();
+    for (std::size_t i = 0; i < pixelCount; ++i, p += 4) {
+        const std::uint32_t a = p[3];
+        if (a == 255) continue;
+        if (a == 0) {
+            p[0] = p[1] = p[2] = 0;
+            continue;
+        }
+        const std::uint32_t inv = kInverse[a];
+        for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (p[k] * inv + 0x8000) >> 16));
+    }
+}
+
+bool Near(float a, float b) { return std::fabs(a - b) < 0.01f; }
+
+bool AxisAligned(const Vec2 c[4]) {
+    return Near(c[0].y, c[1].y) && Near(c[2].y, c[3].y) && Near(c[0].x, c[3].x) && Near(c[1].x, c[2].x);
+}
+
+// First pixel whose centre is at or right of x.
+inline int PixelStart(float x) { return static_cast<int>(std::ceil(x - 0.5f)); }
+
+// Marks textures with pending draws: ~Texture then reaches Release, which flushes first.
+constexpr std::uint32_t kSoftOwner = 0xFFFFFFFFu;
+
+struct Command {
+    enum class Kind { Clear, Fill, Blit, Triangle, Unpremultiply };
+    Kind kind = Kind::Fill;
+    const Texture* texture = nullptr;
+    int texW = 0, texH = 0;  // size when recorded; a texture resized since is skipped
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    Tint tint;
+    Renderer::Vertex v[3];
+    int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;  // clip when recorded, exclusive ends
+};
+
+// The part of the canvas one worker writes: rows [rowBegin, rowEnd), all columns.
+struct Band {
+    std::uint8_t* canvas = nullptr;
+    int width = 0;
+    int rowBegin = 0, rowEnd = 0;
+    std::vector<int>* columns = nullptr;
+    std::uint8_t* Row(int y) const { return canvas + static_cast<std::size_t>(y) * width * 4; }
+};
+
+struct Span {
+    int x0, y0, x1, y1;
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+Span ClipSpan(const Band& band, const Command& c, float fx0, float fy0, float fx1, float fy1) {
+    return {std::max(c.cx0, PixelStart(fx0)), std::max({c.cy0, band.rowBegin, PixelStart(fy0)}),
+            std::min(c.cx1, PixelStart(fx1)), std::min({c.cy1, band.rowEnd, PixelStart(fy1)})};
+}
+
+bool TextureStillValid(const Command& c) {
+    return c.texture && c.texture->Valid() && c.texture->width == c.texW && c.texture->height == c.texH;
+}
+
+void RunClear(const Band& band, const Command& c) {
+    const std::uint8_t px[4] = {static_cast<std::uint8_t>(c.tint.r), static_cast<std::uint8_t>(c.tint.g),
+                                static_cast<std::uint8_t>(c.tint.b), static_cast<std::uint8_t>(c.tint.a)};
+    std::uint8_t* begin = band.Row(band.rowBegin);
+    const std::size_t n = static_cast<std::size_t>(band.rowEnd - band.rowBegin) * band.width;
+    if (px[0] == px[1] && px[1] == px[2] && px[2] == px[3]) {
+        std::memset(begin, px[0], n * 4);
+        return;
+    }
+    auto* out = reinterpret_cast<std::uint32_t*>(begin);
+    std::fill(out, out + n, Load(px));
+}
+
+void RunFill(const Band& band, const Command& c) {
+    const Span s = ClipSpan(band, c, c.x0, c.y0, c.x1, c.y1);
+    if (s.Empty()) return;
+    for (int y = s.y0; y < s.y1; ++y) FillRow(band.Row(y) + s.x0 * 4, s.x1 - s.x0, c.tint);
+}
+
+// Axis-aligned textured rectangle, nearest texel sampled at pixel centres.
+void RunBlit(const Band& band, const Command& c) {
+    if (!TextureStillValid(c)) return;
+    const Texture& t = *c.texture;
+    const Span s = ClipSpan(band, c, c.x0, c.y0, c.x1, c.y1);
+    if (s.Empty()) return;
+    const float du = (c.u1 - c.u0) * float(t.width) / (c.x1 - c.x0);
+    const float dv = (c.v1 - c.v0) * float(t.height) / (c.y1 - c.y0);
+    const int n = s.x1 - s.x0;
+    auto column = [&](int x) {
+        const float u = c.u0 * float(t.width) + (float(x) + 0.5f - c.x0) * du;
+        return std::clamp(static_cast<int>(std::floor(u)), 0, t.width - 1);
+    };
+    // 1:1 blits (glyphs, icons at native size) read texels in a run.
+    const int first = column(s.x0);
+    const bool contiguous = std::fabs(du - 1.0f) < 1e-4f && column(s.x1 - 1) == first + n - 1;
+    const int* cols = nullptr;
+    if (!contiguous) {
+        band.columns->resize(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) (*band.columns)[static_cast<std::size_t>(i)] = column(s.x0 + i) * 4;
+        cols = band.columns->data();
+    }
+    for (int y = s.y0; y < s.y1; ++y) {
+        const float v = c.v0 * float(t.height) + (float(y) + 0.5f - c.y0) * dv;
+        const int sy = std::clamp(static_cast<int>(std::floor(v)), 0, t.height - 1);
+        const std::uint8_t* src = t.pixels.data() + static_cast<std::size_t>(sy) * t.width * 4;
+        BlendRow(band.Row(y) + s.x0 * 4, contiguous ? src + first * 4 : src, cols, n, c.tint);
+    }
+}
+
+// General triangle: pixel centres inside (top-left rule), colour and uv interpolated.
+void RunTriangle(const Band& band, const Command& c) {
+    const Texture* texture = c.texture;
+    if (texture && !TextureStillValid(c)) return;
+    const Renderer::Vertex* p[3] = {&c.v[0], &c.v[1], &c.v[2]};
+    const float area = (p[1]->pos.x - p[0]->pos.x) * (p[2]->pos.y - p[0]->pos.y) -
+                       (p[2]->pos.x - p[0]->pos.x) * (p[1]->pos.y - p[0]->pos.y);
+    if (std::fabs(area) < 1e-6f) return;
+    if (area < 0) std::swap(p[1], p[2]);  // one winding from here on
+    const float inv = 1.0f / std::fabs(area);
+    const float minX = std::min({p[0]->pos.x, p[1]->pos.x, p[2]->pos.x}), maxX = std::max({p[0]->pos.x, p[1]->pos.x, p[2]->pos.x});
+    const float minY = std::min({p[0]->pos.y, p[1]->pos.y, p[2]->pos.y}), maxY = std::max({p[0]->pos.y, p[1]->pos.y, p[2]->pos.y});
+    const Span s = ClipSpan(band, c, minX, minY, maxX + 1, maxY + 1);
+    if (s.Empty()) return;
+    // Edge k is opposite vertex k; its function is positive inside.
+    float ex[3], ey[3], ec[3];
+    bool topLeft[3];
+    for (int k = 0; k < 3; ++k) {
+        const Vec2 a = p[(k + 1) % 3]->pos, b = p[(k + 2) % 3]->pos;
+        ex[k] = -(b.y - a.y);
+        ey[k] = b.x - a.x;
+        ec[k] = -(ex[k] * a.x + ey[k] * a.y);
+        topLeft[k] = (ey[k] == 0 && ex[k] < 0) || ey[k] < 0;  // edges that own their pixels
+    }
+    const Tint c0 = ToTint(p[0]->color), c1 = ToTint(p[1]->color), c2 = ToTint(p[2]->color);
+    const bool flat = c0.r == c1.r && c0.r == c2.r && c0.g == c1.g && c0.g == c2.g && c0.b == c1.b &&
+                      c0.b == c2.b && c0.a == c1.a && c0.a == c2.a;
+    for (int y = s.y0; y < s.y1; ++y) {
+        const float py = float(y) + 0.5f;
+        std::uint8_t* row = band.Row(y);
+        for (int x = s.x0; x < s.x1; ++x) {
+            const float px = float(x) + 0.5f;
+            float w[3];
+            bool inside = true;
+            for (int k = 0; k < 3 && inside; ++k) {
+                w[k] = ex[k] * px + ey[k] * py + ec[k];
+                inside = w[k] > 0 || (w[k] == 0 && topLeft[k]);
+            }
+            if (!inside) continue;
+            const float b0 = w[0] * inv, b1 = w[1] * inv, b2 = w[2] * inv;
+            Tint t = c0;
+            if (!flat) {
+                auto mix = [&](std::uint32_t a, std::uint32_t b, std::uint32_t d) {
+                    return std::min(255u, static_cast<std::uint32_t>(float(a) * b0 + float(b) * b1 + float(d) * b2 + 0.5f));
+                };
+                t = {mix(c0.r, c1.r, c2.r), mix(c0.g, c1.g, c2.g), mix(c0.b, c1.b, c2.b), mix(c0.a, c1.a, c2.a)};
+            }
+            std::uint8_t* d = row + x * 4;
+            if (!texture) {
+                Blend(d, t.r, t.g, t.b, t.a);
+                continue;
+            }
+            const float u = p[0]->uv.x * b0 + p[1]->uv.x * b1 + p[2]->uv.x * b2;
+            const float v = p[0]->uv.y * b0 + p[1]->uv.y * b1 + p[2]->uv.y * b2;
+            const int sx = std::clamp(static_cast<int>(std::floor(u * float(texture->width))), 0, texture->width - 1);
+            const int sy = std::clamp(static_cast<int>(std::floor(v * float(texture->height))), 0, texture->height - 1);
+            BlendTexel(d, texture->pixels.data() + (static_cast<std::size_t>(sy) * texture->width + sx) * 4, t, t.White());
+        }
+    }
+}
+
+void RunCommand(const Band& band, const Command& c) {
+    switch (c.kind) {
+        case Command::Kind::Clear: RunClear(band, c); break;
+        case Command::Kind::Fill: RunFill(band, c); break;
+        case Command::Kind::Blit: RunBlit(band, c); break;
+        case Command::Kind::Triangle: RunTriangle(band, c); break;
+        case Command::Kind::Unpremultiply:
+            Unpremultiply(band.Row(band.rowBegin), static_cast<std::size_t>(band.rowEnd - band.rowBegin) * band.width);
+            break;
+    }
+}
+
+// Runs job(0..count-1) on the workers and the calling thread; returns when all are done.
+class WorkerPool {
+public:
+    explicit WorkerPool(int workers) {
+        for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
+    }
+    ~WorkerPool() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        for (auto& t : threads_) t.join();
+    }
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    int Participants() const { return static_cast<int>(threads_.size()) + 1; }
+
+    void Run(int count, const std::function<void(int)>& job) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        job_ = &job;
+        count_ = count;
+        next_ = 0;
+        remaining_ = count;
+        ++generation_;
+        wake_.notify_all();
+        Drain(lock);
+        done_.wait(lock, [this] { return remaining_ == 0; });
+        job_ = nullptr;
+    }
+
+private:
+    // Claims jobs under the lock so a late worker never runs a job of another round.
+    void Drain(std::unique_lock<std::mutex>& lock) {
+        while (job_ && next_ < count_) {
+            const int index = next_++;
+            const auto* job = job_;
+            lock.unlock();
+            (*job)(index);
+            lock.lock();
+            if (--remaining_ == 0) done_.notify_all();
+        }
+    }
+
+    void Work() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        std::uint64_t seen = generation_;
+        while (true) {
+            wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
+            if (stop_) return;
+            seen = generation_;
+            Drain(lock);
+        }
+    }
+
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    const std::function<void(int)>* job_ = nullptr;
+    int count_ = 0, next_ = 0, remaining_ = 0;
+    std::uint64_t generation_ = 0;
+    bool stop_ = false;
+};
+
+class SoftRenderer final : public Renderer {
+public:
+    explicit SoftRenderer(const RenderConfig& config)
+        : screenW_(std::max(1, config.width)), screenH_(std::max(1, config.height)),
+          screen_(static_cast<std::size_t>(screenW_) * screenH_ * 4, 0) {
+        const int cores = static_cast<int>(std::thread::hardware_concurrency());
+        const int workers = std::clamp(cores - 1, 0, 7);
+        if (workers > 0) pool_ = std::make_unique<WorkerPool>(workers);
+        scratch_.resize(static_cast<std::size_t>(workers) * 2 + 2);
+        BindScreen();
+    }
+    ~SoftRenderer() override { pending_.clear(); }
+
+    bool Headless() const override { return true; }
+    int ScreenWidth() const override { return screenW_; }
+    int ScreenHeight() const override { return screenH_; }
+
+    // [Screen frame]
+    void BeginFrame(Color clear) override {
+        if (target_) {
+            LogError("Renderer: BeginFrame inside a render target; ending the target first");
+            EndTarget();
+        }
+        SetClip(std::nullopt);
+        RecordClear(clear);
+    }
+
+    void Present() override {
+        if (target_) {
+            LogError("Renderer: Present inside a render target; ending the target first");
+            EndTarget();
+        }
+        Flush();
+    }
+
+    bool ReadScreen(Texture& out) override {
+        Flush();
+        out.width = screenW_;
+        out.height = screenH_;
+        out.pixels = screen_;
+        Unpremultiply(out.pixels.data(), out.pixels.size() / 4);
+        out.dirty = true;
+        return true;
+    }
+
+    // [Render targets] Drawing goes straight into the target's own pixels.
+    bool BeginTarget(Texture& target, Color clear) override {
+        if (target_) {
+            LogError("Renderer: BeginTarget while a target is active; nesting is not supported");
+            return false;
+        }
+        if (target.width <= 0 || target.height <= 0) {
+            LogError("Renderer: render target has no size (" + std::to_string(target.width) + "x" +
+                     std::to_string(target.height) + ")");
+            return false;
+        }
+        if (target.width > kMaxTarget || target.height > kMaxTarget) {
+            LogError("Renderer: render target " + std::to_string(target.width) + "x" + std::to_string(target.height) +
+                     " exceeds the maximum size " + std::to_string(kMaxTarget));
+            return false;
+        }
+        Flush();
+        target.pixels.resize(static_cast<std::size_t>(target.width) * target.height * 4);
+        target_ = &target;
+        screenClip_ = clip_;
+        canvas_ = target.pixels.data();
+        canvasW_ = target.width;
+        canvasH_ = target.height;
+        SetClip(std::nullopt);
+        RecordClear(clear);
+        return true;
+    }
+
+    void EndTarget() override {
+        if (!target_) {
+            LogError("Renderer: EndTarget without BeginTarget");
+            return;
+        }
+        Command c;
+        c.kind = Command::Kind::Unpremultiply;
+        pending_.push_back(c);
+        pendingPixels_ += std::size_t(canvasW_) * canvasH_;
+        Flush();
+        target_->dirty = false;
+        target_ = nullptr;
+        BindScreen();
+        SetClip(screenClip_);
+    }
+
+    int MaxTargetSize() const override { return kMaxTarget; }
+
+    // [Drawing]
+    void SetClip(std::optional<RectI> clip) override {
+        clip_ = clip;
+        int x0 = 0, y0 = 0, x1 = canvasW_, y1 = canvasH_;
+        if (clip) {
+            x0 = std::max(x0, clip->x);
+            y0 = std::max(y0, clip->y);
+            x1 = std::min(x1, clip->x + clip->w);
+            y1 = std::min(y1, clip->y + clip->h);
+        }
+        cx0_ = x0;
+        cy0_ = y0;
+        cx1_ = std::max(x0, x1);
+        cy1_ = std::max(y0, y1);
+    }
+
+    void DrawQuad(Texture& texture, const float uv[4], const Vec2 corners[4], Color tint) override {
+        if (!texture.Valid()) return;  // unreadable texture: draws nothing
+        if (AxisAligned(corners)) {
+            RecordBlit(texture, uv[0], uv[1], uv[2], uv[3], corners[0].x, corners[0].y, corners[2].x, corners[2].y, ToTint(tint));
+            return;
+        }
+        const Vertex v[4] = {{corners[0], {uv[0], uv[1]}, tint}, {corners[1], {uv[2], uv[1]}, tint},
+                             {corners[2], {uv[2], uv[3]}, tint}, {corners[3], {uv[0], uv[3]}, tint}};
+        RecordTriangle(&texture, v[0], v[1], v[2]);
+        RecordTriangle(&texture, v[0], v[2], v[3]);
+    }
+
+    void DrawSolid(const Vec2 corners[4], Color color) override {
+        if (AxisAligned(corners)) {
+            RecordFill(corners[0].x, corners[0].y, corners[2].x, corners[2].y, ToTint(color));
+            return;
+        }
+        const Vertex v[4] = {{corners[0], {0, 0}, color}, {corners[1], {0, 0}, color}, {corners[2], {0, 0}, color},
+                             {corners[3], {0, 0}, color}};
+        RecordTriangle(nullptr, v[0], v[1], v[2]);
+        RecordTriangle(nullptr, v[0], v[2], v[3]);
+    }
+
+    void DrawTriangles(Texture* texture, const Vertex* vertices, int count) override {
+        if (texture && !texture->Valid()) return;
+        int i = 0;
+        for (; i + 6 <= count; i += 6) {
+            // Most meshes (nine-slice, glyph runs) are rectangles made of two triangles.
+            if (!RectangleFromPair(texture, vertices + i)) {
+                RecordTriangle(texture, vertices[i], vertices[i + 1], vertices[i + 2]);
+                RecordTriangle(texture, vertices[i + 3], vertices[i + 4], vertices[i + 5]);
+            }
+        }
+        for (; i + 3 <= count; i += 3) RecordTriangle(texture, vertices[i], vertices[i + 1], vertices[i + 2]);
+    }
+
+    // Called by ~Texture for textures this renderer marked: draw what uses them first.
+    void Release(Texture& texture) override {
+        if (texture.gpuOwnerId == kSoftOwner && !pending_.empty()) Flush();
+        texture.gpu = nullptr;
+        texture.gpuOwnerId = 0;
+    }
+
+private:
+    void BindScreen() {
+        canvas_ = screen_.data();
+        canvasW_ = screenW_;
+        canvasH_ = screenH_;
+    }
+
+    Command Base(Command::Kind kind) const {
+        Command c;
+        c.kind = kind;
+        c.cx0 = cx0_;
+        c.cy0 = cy0_;
+        c.cx1 = cx1_;
+        c.cy1 = cy1_;
+        return c;
+    }
+
+    void Use(Texture& texture, Command& c) {
+        texture.dirty = false;  // nothing to upload: pixels are read at the flush
+        texture.gpu = this;
+        texture.gpuOwnerId = kSoftOwner;
+        c.texture = &texture;
+        c.texW = texture.width;
+        c.texH = texture.height;
+    }
+
+    void Push(const Command& c, float x0, float y0, float x1, float y1) {
+        if (cx0_ >= cx1_ || cy0_ >= cy1_) return;
+        const float w = std::clamp(x1, float(cx0_), float(cx1_)) - std::clamp(x0, float(cx0_), float(cx1_));
+        const float h = std::clamp(y1, float(cy0_), float(cy1_)) - std::clamp(y0, float(cy0_), float(cy1_));
+        if (w <= 0 || h <= 0) return;
+        pending_.push_back(c);
+        pendingPixels_ += static_cast<std::size_t>(w * h);
+    }
+
+    void RecordClear(Color clear) {
+        const float a = std::clamp(clear.a, 0.0f, 1.0f);
+        Command c = Base(Command::Kind::Clear);
+        c.tint = {ToByte(clear.r * a), ToByte(clear.g * a), ToByte(clear.b * a), ToByte(a)};
+        pending_.push_back(c);
+        pendingPixels_ += std::size_t(canvasW_) * canvasH_;
+    }
+
+    void RecordFill(float x0, float y0, float x1, float y1, Tint color) {
+        if (color.a == 0) return;
+        if (x1 < x0) std::swap(x0, x1);
+        if (y1 < y0) std::swap(y0, y1);
+        Command c = Base(Command::Kind::Fill);
+        c.x0 = x0, c.y0 = y0, c.x1 = x1, c.y1 = y1;
+        c.tint = color;
+        Push(c, x0, y0, x1, y1);
+    }
+
+    // A reversed range mirrors.
+    void RecordBlit(Texture& t, float u0, float v0, float u1, float v1, float x0, float y0, float x1, float y1, Tint tint) {
+        if (tint.a == 0) return;
+        if (x1 < x0) {
+            std::swap(x0, x1);
+            std::swap(u0, u1);
+        }
+        if (y1 < y0) {
+            std::swap(y0, y1);
+            std::swap(v0, v1);
+        }
+        if (x1 - x0 <= 0 || y1 - y0 <= 0) return;
+        Command c = Base(Command::Kind::Blit);
+        Use(t, c);
+        c.u0 = u0, c.v0 = v0, c.u1 = u1, c.v1 = v1;
+        c.x0 = x0, c.y0 = y0, c.x1 = x1, c.y1 = y1;
+        c.tint = tint;
+        Push(c, x0, y0, x1, y1);
+    }
+
+    void RecordTriangle(Texture* texture, const Vertex& a, const Vertex& b, const Vertex& d) {
+        Command c = Base(Command::Kind::Triangle);
+        if (texture) Use(*texture, c);
+        c.v[0] = a;
+        c.v[1] = b;
+        c.v[2] = d;
+        Push(c, std::min({a.pos.x, b.pos.x, d.pos.x}), std::min({a.pos.y, b.pos.y, d.pos.y}),
+             std::max({a.pos.x, b.pos.x, d.pos.x}) + 1, std::max({a.pos.y, b.pos.y, d.pos.y}) + 1);
+    }
+
+    // Two triangles covering an axis-aligned rectangle with a matching uv rectangle and one
+    // colour become one blit (or fill).
+    bool RectangleFromPair(Texture* texture, const Vertex* v) {
+        float x0 = v[0].pos.x, x1 = x0, y0 = v[0].pos.y, y1 = y0;
+        for (int i = 1; i < 6; ++i) {
+            x0 = std::min(x0, v[i].pos.x);
+            x1 = std::max(x1, v[i].pos.x);
+            y0 = std::min(y0, v[i].pos.y);
+            y1 = std::max(y1, v[i].pos.y);
+        }
+        float uAt[2] = {0, 0}, vAt[2] = {0, 0};
+        bool uSet[2] = {false, false}, vSet[2] = {false, false};
+        for (int i = 0; i < 6; ++i) {
+            if (!(v[i].color == v[0].color)) return false;
+            const int cx = Near(v[i].pos.x, x0) ? 0 : Near(v[i].pos.x, x1) ? 1 : -1;
+            const int cy = Near(v[i].pos.y, y0) ? 0 : Near(v[i].pos.y, y1) ? 1 : -1;
+            if (cx < 0 || cy < 0) return false;
+            if (uSet[cx] && !Near(uAt[cx], v[i].uv.x)) return false;
+            if (vSet[cy] && !Near(vAt[cy], v[i].uv.y)) return false;
+            uAt[cx] = v[i].uv.x;
+            vAt[cy] = v[i].uv.y;
+            uSet[cx] = vSet[cy] = true;
+        }
+        auto area = [](const Vertex& a, const Vertex& b, const Vertex& c) {
+            return std::fabs((b.pos.x - a.pos.x) * (c.pos.y - a.pos.y) - (c.pos.x - a.pos.x) * (b.pos.y - a.pos.y)) * 0.5f;
+        };
+        const float rect = (x1 - x0) * (y1 - y0);
+        if (rect <= 0 || std::fabs(area(v[0], v[1], v[2]) - rect * 0.5f) > 0.01f * rect ||
+            std::fabs(area(v[3], v[4], v[5]) - rect * 0.5f) > 0.01f * rect)
+            return false;
+        if (texture)
+            RecordBlit(*texture, uAt[0], vAt[0], uAt[1], vAt[1], x0, y0, x1, y1, ToTint(v[0].color));
+        else
+            RecordFill(x0, y0, x1, y1, ToTint(v[0].color));
+        return true;
+    }
+
+    // Runs the recorded commands on the current canvas.
+    void Flush() {
+        if (pending_.empty()) return;
+        // Small batches are not worth waking the workers.
+        const int bands = pool_ && pendingPixels_ > 200000 ? std::min(canvasH_, pool_->Participants() * 2) : 1;
+        auto job = [&](int index) {
+            Band band;
+            band.canvas = canvas_;
+            band.width = canvasW_;
+            band.rowBegin = canvasH_ * index / bands;
+            band.rowEnd = canvasH_ * (index + 1) / bands;
+            band.columns = &scratch_[static_cast<std::size_t>(index) % scratch_.size()];
+            for (const Command& c : pending_) RunCommand(band, c);
+        };
+        if (bands == 1) {
+            job(0);
+        } else {
+            if (scratch_.size() < static_cast<std::size_t>(bands)) scratch_.resize(static_cast<std::size_t>(bands));
+            pool_->Run(bands, job);
+        }
+        pending_.clear();
+        pendingPixels_ = 0;
+    }
+
+    const int screenW_, screenH_;
+    std::vector<std::uint8_t> screen_;
+    std::uint8_t* canvas_ = nullptr;
+    int canvasW_ = 0, canvasH_ = 0;
+    Texture* target_ = nullptr;
+    std::optional<RectI> clip_, screenClip_;
+    int cx0_ = 0, cy0_ = 0, cx1_ = 0, cy1_ = 0;  // effective clip on the canvas, exclusive ends
+    std::vector<Command> pending_;
+    std::size_t pendingPixels_ = 0;
+    std::unique_ptr<WorkerPool> pool_;
+    std::vector<std::vector<int>> scratch_;  // per band column tables
+};
+
+}  // namespace
+
+std::unique_ptr<Renderer> MakeSoftRenderer(const RenderConfig& config) { return std::make_unique<SoftRenderer>(config); }
+
+}  // namespace eng

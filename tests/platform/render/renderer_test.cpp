@@ -1,0 +1,289 @@
+#include "platform/render/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/engine/log.h"
+
+namespace eng {
+namespace {
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+::testing::AssertionResult PixelNear(const Texture& t, int x, int y, Rgba want, int tolerance = 2) {
+    const std::size_t i = (static_cast<std::size_t>(y) * t.width + x) * 4;
+    const Rgba got{t.pixels[i], t.pixels[i + 1], t.pixels[i + 2], t.pixels[i + 3]};
+    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+        std::abs(got.b - want.b) <= tolerance && std::abs(got.a - want.a) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") is " << got.r << "," << got.g << ","
+                                         << got.b << "," << got.a << " want " << want.r << "," << want.g << ","
+                                         << want.b << "," << want.a;
+}
+
+// A w x h texture of one colour.
+std::shared_ptr<Texture> Filled(int w, int h, Rgba c) {
+    auto t = std::make_shared<Texture>();
+    t->width = w;
+    t->height = h;
+    t->pixels.resize(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < t->pixels.size(); i += 4) {
+        t->pixels[i] = static_cast<std::uint8_t>(c.r);
+        t->pixels[i + 1] = static_cast<std::uint8_t>(c.g);
+        t->pixels[i + 2] = static_cast<std::uint8_t>(c.b);
+        t->pixels[i + 3] = static_cast<std::uint8_t>(c.a);
+    }
+    return t;
+}
+
+void Box(float x0, float y0, float x1, float y1, Vec2 out[4]) {
+    out[0] = {x0, y0};
+    out[1] = {x1, y0};
+    out[2] = {x1, y1};
+    out[3] = {x0, y1};
+}
+
+const float kFullUv[4] = {0, 0, 1, 1};
+
+// Every case runs on the built-in rasterizer and on SDL's software renderer, so the two
+// headless back ends (and the window's SDL renderer) keep the same blending.
+class RendererTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        SetLogEchoLevel(LogKind::Error);
+        listener_ = AddLogListener([this](const LogEvent& e) { logs_.push_back(e.message); });
+        RenderConfig config;
+        config.headless = true;
+        config.sdlSoftware = GetParam();
+        ASSERT_TRUE(Renderer::Init(config));
+    }
+    void TearDown() override {
+        Renderer::Shutdown();
+        RemoveLogListener(listener_);
+        SetLogEchoLevel(LogKind::Log);
+    }
+    bool Logged(const std::string& part) const {
+        for (const auto& line : logs_)
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    }
+    Renderer& R() { return Renderer::Get(); }
+
+    std::vector<std::string> logs_;
+    int listener_ = 0;
+};
+
+// The photo case: a 1080x1920 transparent capture keeps straight alpha through blending.
+TEST_P(RendererTest, CaptureKeepsStraightAlphaOverTransparentClear) {
+    Texture target;
+    target.width = 1080;
+    target.height = 1920;
+    auto white = Filled(4, 4, {255, 255, 255, 255});
+    auto halfWhite = Filled(4, 4, {255, 255, 255, 128});
+    auto orange = Filled(4, 4, {200, 100, 50, 128});
+
+    ASSERT_TRUE(R().BeginTarget(target, Color::Clear()));
+    Vec2 q[4];
+    Box(100, 100, 300, 300, q);
+    R().DrawSolid(q, {1, 0, 0, 1});                        // opaque red
+    Box(200, 200, 250, 250, q);
+    R().DrawSolid(q, {0, 0, 1, 0.5f});                     // half blue over red
+    Box(400, 400, 600, 600, q);
+    R().DrawQuad(*halfWhite, kFullUv, q, {0, 1, 0, 1});     // half-alpha texture tinted green
+    Box(700, 400, 900, 600, q);
+    R().DrawQuad(*white, kFullUv, q, {1, 1, 0, 0.25f});     // tint alpha only
+    Box(100, 1000, 300, 1200, q);
+    R().DrawQuad(*orange, kFullUv, q, Color::White());       // straight colour at half alpha
+    Box(150, 1050, 250, 1150, q);
+    R().DrawQuad(*orange, kFullUv, q, Color::White());       // twice: alpha 0.75, same colour
+    R().EndTarget();
+
+    ASSERT_EQ(target.pixels.size(), 1080u * 1920u * 4u);
+    EXPECT_FALSE(target.dirty);
+    struct Case {
+        int x, y;
+        Rgba want;
+    };
+    const Case cases[] = {
+        {0, 0, {0, 0, 0, 0}},             {1079, 1919, {0, 0, 0, 0}},       {150, 150, {255, 0, 0, 255}},
+        {225, 225, {127, 0, 128, 255}},   {500, 500, {0, 255, 0, 128}},     {800, 500, {255, 255, 0, 64}},
+        {110, 1010, {200, 100, 50, 128}}, {200, 1100, {200, 100, 50, 192}}, {350, 350, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(PixelNear(target, c.x, c.y, c.want)) << c.x << "," << c.y;
+
+    // A coloured clear reads back as the straight colour.
+    Texture small;
+    small.width = 64;
+    small.height = 64;
+    ASSERT_TRUE(R().BeginTarget(small, {0.2f, 0.4f, 0.6f, 0.5f}));
+    R().EndTarget();
+    EXPECT_TRUE(PixelNear(small, 10, 10, {51, 102, 153, 128}, 3));
+}
+
+TEST_P(RendererTest, GeometryFlipsAndTriangles) {
+    Texture target;
+    target.width = 200;
+    target.height = 100;
+    // Left half red, right half blue: a mirrored quad swaps them.
+    auto split = Filled(2, 1, {255, 0, 0, 255});
+    split->pixels[4] = 0;
+    split->pixels[6] = 255;
+    ASSERT_TRUE(R().BeginTarget(target, Color::Clear()));
+    Vec2 q[4];
+    Box(100, 0, 0, 50, q);  // x mirrored
+    R().DrawQuad(*split, kFullUv, q, Color::White());
+    const Vec2 diamond[4] = {{150, 50}, {190, 75}, {150, 100}, {110, 75}};  // rotated 45 degrees
+    R().DrawSolid(diamond, {0, 1, 0, 1});
+    const Renderer::Vertex tri[3] = {{{0, 60}, {0, 0}, {1, 1, 1, 1}}, {{60, 60}, {0, 0}, {1, 1, 1, 1}}, {{0, 99}, {0, 0}, {1, 1, 1, 1}}};
+    R().DrawTriangles(nullptr, tri, 3);
+    R().EndTarget();
+    EXPECT_TRUE(PixelNear(target, 10, 25, {0, 0, 255, 255}));
+    EXPECT_TRUE(PixelNear(target, 90, 25, {255, 0, 0, 255}));
+    EXPECT_TRUE(PixelNear(target, 150, 75, {0, 255, 0, 255}));
+    EXPECT_TRUE(PixelNear(target, 115, 55, {0, 0, 0, 0}));  // inside the bounding box, outside the diamond
+    EXPECT_TRUE(PixelNear(target, 5, 65, {255, 255, 255, 255}));
+    EXPECT_TRUE(PixelNear(target, 55, 95, {0, 0, 0, 0}));
+}
+
+TEST_P(RendererTest, ClipLimitsEveryDrawPath) {
+    Texture target;
+    target.width = 100;
+    target.height = 100;
+    auto white = Filled(2, 2, {255, 255, 255, 255});
+    ASSERT_TRUE(R().BeginTarget(target, Color::Clear()));
+    Vec2 q[4];
+    R().SetClip(RectI{0, 0, 50, 50});
+    Box(0, 0, 100, 30, q);
+    R().DrawSolid(q, {1, 0, 0, 1});
+    Box(0, 30, 100, 40, q);
+    R().DrawQuad(*white, kFullUv, q, Color::White());
+    const Vec2 slanted[4] = {{0, 40}, {100, 42}, {100, 50}, {0, 48}};
+    R().DrawSolid(slanted, {0, 0, 1, 1});
+    R().SetClip(RectI{0, 0, 0, 0});  // empty clip: nothing at all
+    Box(0, 60, 100, 100, q);
+    R().DrawSolid(q, {0, 1, 0, 1});
+    R().SetClip(std::nullopt);
+    Box(90, 90, 100, 100, q);
+    R().DrawSolid(q, {0, 1, 0, 1});
+    R().EndTarget();
+    EXPECT_TRUE(PixelNear(target, 25, 15, {255, 0, 0, 255}));
+    EXPECT_TRUE(PixelNear(target, 75, 15, {0, 0, 0, 0}));
+    EXPECT_TRUE(PixelNear(target, 25, 35, {255, 255, 255, 255}));
+    EXPECT_TRUE(PixelNear(target, 75, 35, {0, 0, 0, 0}));
+    EXPECT_TRUE(PixelNear(target, 25, 45, {0, 0, 255, 255}));
+    EXPECT_TRUE(PixelNear(target, 75, 45, {0, 0, 0, 0}));
+    EXPECT_TRUE(PixelNear(target, 25, 70, {0, 0, 0, 0}));
+    EXPECT_TRUE(PixelNear(target, 95, 95, {0, 255, 0, 255}));
+}
+
+TEST_P(RendererTest, RefusedTargetsLogAndDrawNothing) {
+    Texture huge;
+    huge.width = R().MaxTargetSize() + 1;
+    huge.height = 16;
+    EXPECT_FALSE(R().BeginTarget(huge, Color::Clear()));
+    EXPECT_TRUE(Logged("exceeds the maximum size"));
+    EXPECT_TRUE(huge.pixels.empty());
+
+    Texture none;
+    EXPECT_FALSE(R().BeginTarget(none, Color::Clear()));
+
+    Texture a, b;
+    a.width = b.width = a.height = b.height = 8;
+    ASSERT_TRUE(R().BeginTarget(a, Color::Clear()));
+    EXPECT_FALSE(R().BeginTarget(b, Color::Clear()));
+    EXPECT_TRUE(Logged("nesting is not supported"));
+    R().EndTarget();
+
+    // An unreadable texture (no pixels) draws nothing and does not crash.
+    Texture broken;
+    broken.width = 10;
+    broken.height = 10;
+    Vec2 q[4];
+    Box(0, 0, 8, 8, q);
+    ASSERT_TRUE(R().BeginTarget(a, Color::Clear()));
+    R().DrawQuad(broken, kFullUv, q, Color::White());
+    R().EndTarget();
+    EXPECT_TRUE(PixelNear(a, 4, 4, {0, 0, 0, 0}));
+}
+
+TEST_P(RendererTest, ScreenFrameReadsBackAndTexturesReupload) {
+    auto tex = Filled(2, 2, {255, 0, 0, 255});
+    Vec2 q[4];
+    Box(10, 10, 110, 110, q);
+    R().BeginFrame({0, 0, 1, 1});
+    R().DrawQuad(*tex, kFullUv, q, Color::White());
+    R().Present();
+    Texture shot;
+    ASSERT_TRUE(R().ReadScreen(shot));
+    ASSERT_EQ(shot.width, R().ScreenWidth());
+    ASSERT_EQ(shot.height, R().ScreenHeight());
+    EXPECT_TRUE(PixelNear(shot, 50, 50, {255, 0, 0, 255}));
+    EXPECT_TRUE(PixelNear(shot, 500, 500, {0, 0, 255, 255}));
+
+    // Changed pixels show after MarkDirty; a capture draws as a texture straight away.
+    for (std::size_t i = 0; i < tex->pixels.size(); i += 4) {
+        tex->pixels[i] = 0;
+        tex->pixels[i + 1] = 255;
+    }
+    tex->MarkDirty();
+    Texture capture;
+    capture.width = 20;
+    capture.height = 20;
+    ASSERT_TRUE(R().BeginTarget(capture, Color::Clear()));
+    Box(0, 0, 20, 10, q);
+    R().DrawSolid(q, {1, 1, 0, 0.5f});
+    R().EndTarget();
+
+    R().BeginFrame({0, 0, 0, 1});
+    Box(10, 10, 110, 110, q);
+    R().DrawQuad(*tex, kFullUv, q, Color::White());
+    Box(200, 200, 220, 220, q);
+    R().DrawQuad(capture, kFullUv, q, Color::White());
+    R().Present();
+    ASSERT_TRUE(R().ReadScreen(shot));
+    EXPECT_TRUE(PixelNear(shot, 50, 50, {0, 255, 0, 255}));
+    EXPECT_TRUE(PixelNear(shot, 210, 205, {128, 128, 0, 255}, 3));
+    EXPECT_TRUE(PixelNear(shot, 210, 215, {0, 0, 0, 255}));
+}
+
+// The window path, on SDL's dummy video driver (a window with a software framebuffer).
+TEST(WindowRendererTest, FitsTheDisplayAndReadsBack) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    RenderConfig config;
+    config.headless = false;
+    if (!Renderer::Init(config)) GTEST_SKIP() << "no dummy video driver";
+    Renderer& r = Renderer::Get();
+    EXPECT_FALSE(r.Headless());
+    EXPECT_LE(r.ScreenHeight(), 1920);
+    EXPECT_NEAR(float(r.ScreenWidth()) / float(r.ScreenHeight()), 1080.0f / 1920.0f, 0.01f);
+    auto red = Filled(2, 2, {255, 0, 0, 255});
+    Vec2 q[4];
+    Box(10, 10, 50, 50, q);
+    r.BeginFrame({0, 0, 1, 1});
+    r.DrawQuad(*red, kFullUv, q, Color::White());
+    r.Present();
+    Texture shot;
+    ASSERT_TRUE(r.ReadScreen(shot));
+    EXPECT_TRUE(PixelNear(shot, 20, 20, {255, 0, 0, 255}));
+    EXPECT_TRUE(PixelNear(shot, 100, 100, {0, 0, 255, 255}));
+    Texture capture;
+    capture.width = 1080;
+    capture.height = 1920;
+    ASSERT_TRUE(r.BeginTarget(capture, Color::Clear()));
+    r.DrawQuad(*red, kFullUv, q, {1, 1, 1, 0.5f});
+    r.EndTarget();
+    EXPECT_TRUE(PixelNear(capture, 20, 20, {255, 0, 0, 128}));
+    EXPECT_TRUE(PixelNear(capture, 1000, 1800, {0, 0, 0, 0}));
+    Renderer::Shutdown();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RendererTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "SdlSoftware" : "Builtin"; });
+
+}  // namespace
+}  // namespace eng

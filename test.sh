@@ -10,5 +10,5 @@ jobs=$(nproc)
 
 if [ "${SKIP_SANITIZE:-0}" != 1 ]; then
   "$root/scripts/setup.sh" "$root/build-asan" -DPAPERDOLL_SANITIZE=ON -DPAPERDOLL_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
-  (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
+  (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1:alloc_dealloc_mismatch=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
 fi

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/engine/log.h"
+
+// Log shorthands; the object names who logs and plays no part in the line.
+class Debugger {
+public:
+    Debugger() = delete;
+
+    template <class T> static void Log(const T& /*obj*/, std::string_view message) { eng::Log(message); }
+    template <class T> static void LogError(const T& /*obj*/, std::string_view message) { eng::LogError(message); }
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/UIBase.h"
+#include "platform/engine/routine.h"
+
+// The sign-in panel lives in a module built on top of core; the launch check hands it
+// today's day number through this.
+class ISignInTimeindex {
+public:
+    virtual ~ISignInTimeindex() = default;
+    virtual void SetTimeindex(int day) = 0;
+};
+
+// The session manager on the host object "GameManager": player record, lock map, first
+// panels, launch check and the one-second ticker. A panel without a template, never in
+// PanelList. Main thread only.
+//
+// Panels of later modules are driven by method name (Component::CallMethod), so core needs
+// none of their classes: "SetInit" on the lucky draw and the wishing panel, "HD" on the
+// main screen. A type whose panel is not packed yet is not opened (LoadPanel logs it).
+class UIManager : public UIBase {
+public:
+    UIManager();
+
+    // Interstitial cool-down in seconds; the ticker counts it down on non-organic installs.
+    static inline int TimeCp = 120;
+    int uiMainTime = 0;  // ticks since the last red-dot check
+    int GcTime = 0;      // ticks since the last memory collection
+
+    // Init, InitActive, RefrshUI and UIDestroy do nothing; InitStartAddEvent is the
+    // start-up of the session (record, lock map, first panels, launch check).
+    void Init() override;
+    void InitStartAddEvent() override;
+    void RefrshUI() override;
+    void InitActive() override;
+    void UIDestroy() override;
+
+    // [Lock map] on UIBase::playerData.
+    // - BianliAds: sign-in rewards owned once all seven are claimed, every table item with a
+    //   lock code entered when absent (present entries keep their state), complete suits 3.
+    // - UnLockAdd: enters `strid` with the state of code `typeId` (2..7) when absent.
+    // - IsActive: 1 when `id` counts as not owned for the suit test (absent counts as not
+    //   owned), else 0; "0", "0.0.0" and "1.16.3" are placeholders and count as owned.
+    void BianliAds();
+    void UnLockAdd(double typeId, const std::string& strid);
+    int IsActive(const std::string& id) const;
+
+    // The language of a new record from the system locale tag; sends "AutoLanguage".
+    void LanageEVENT();
+    // The LanguageType a locale tag gives: exact tags of the table, else CN for "zh..."
+    // and EN for anything else.
+    static int LanguageForTag(std::string_view tag);
+
+    // The launch check (lucky draw, wishing, closet, sign-in), then the ticker.
+    eng::Routine GetTimeBeijing();
+    // One tick of the one-second ticker, run by InvokeRepeating under this name.
+    void TimeCountDown();
+
+    UIManager(const UIManager&) = delete;
+    UIManager& operator=(const UIManager&) = delete;
+};

@@ -1,0 +1,118 @@
+#include "core/Utility.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <string_view>
+#include <system_error>
+
+#include "core/GameManager.h"
+#include "platform/device/device.h"
+#include "platform/engine/log.h"
+#include "tables/Language.h"
+#include "tables/SlotTables.h"
+
+namespace {
+
+std::mt19937& Rng() {
+    static std::mt19937 rng{std::random_device{}()};
+    return rng;
+}
+
+// The GameManager atlas of a slot: icons (a_<slot>) or worn textures (<slot>).
+std::shared_ptr<eng::SpriteAtlas> SlotAtlas(int stty, bool icons) {
+    const auto* field = GameManager::AtlasByName(SlotName(stty), icons);
+    return field ? *field : nullptr;
+}
+
+// An integer as the text-to-int parse of the game reads it: optional blanks around, one
+// optional sign, digits only.
+std::optional<int> ParseInt(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    int value = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::string Utility::GetLanguage(int id, int currlanague) {
+    if (currlanague < 0 || currlanague > 14) currlanague = static_cast<int>(LanguageType::EN);
+    if (auto text = LanguageText(id, currlanague)) return *text;
+    eng::LogError("Utility: no text " + std::to_string(id) + " in the language table");
+    return {};
+}
+
+std::shared_ptr<eng::SpriteAtlas> Utility::SetAtlas(int stty) {
+    if (stty >= 1 && stty <= 18) {
+        atlas = SlotAtlas(stty, true);
+    } else if (stty == 19) {
+        atlas = GameManager::Pets;
+    }
+    return atlas;
+}
+
+std::shared_ptr<eng::SpriteAtlas> Utility::SetAtlas2(int stty) {
+    if (stty >= 1 && stty <= 18) atlas = SlotAtlas(stty, false);
+    return atlas;
+}
+
+std::shared_ptr<eng::SpriteAtlas> Utility::GetAtlas(const std::string& str, int /*type*/) const {
+    std::vector<std::string_view> fields;
+    std::string_view rest = str;
+    for (;;) {
+        std::size_t dot = rest.find('.');
+        fields.push_back(rest.substr(0, dot));
+        if (dot == std::string_view::npos) break;
+        rest.remove_prefix(dot + 1);
+    }
+    std::optional<int> slot = ParseInt(fields.size() >= 3 ? fields[1] : fields[0]);
+    if (!slot) return nullptr;
+    pkReadlyType = *slot;
+    return *slot >= 1 && *slot <= 18 ? SlotAtlas(*slot, false) : nullptr;
+}
+
+std::int32_t Utility::GetTime() const {
+    // Local time since the epoch minus the local offset is UTC time since the epoch.
+    const std::int64_t offsetMs = std::int64_t(eng::Device::TimeZoneOffsetSeconds()) * 1000;
+    const std::int64_t localMs = eng::Device::NowUnixMillis() + offsetMs;
+    return static_cast<std::int32_t>((localMs - offsetMs) / 1000);
+}
+
+std::vector<std::uint8_t> Utility::getImageByte(const std::string& imagePath) const {
+    std::ifstream in(imagePath, std::ios::binary);
+    if (!in) {
+        eng::LogWarning("Utility: cannot read " + imagePath);
+        return {};
+    }
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool Utility::IsConnectNetWork() { return eng::Device::IsReachable(); }
+
+std::int32_t Utility::Int(double o) {
+    constexpr double lo = std::numeric_limits<std::int32_t>::min();
+    constexpr double hi = std::numeric_limits<std::int32_t>::max();
+    if (std::isnan(o) || o < lo || o > hi) {
+        eng::LogWarning("Utility: " + std::to_string(o) + " is no 32-bit integer");
+        return std::isnan(o) ? 0 : o < lo ? std::numeric_limits<std::int32_t>::min() : std::numeric_limits<std::int32_t>::max();
+    }
+    return static_cast<std::int32_t>(std::nearbyint(o));
+}
+
+int Utility::Random(int min, int max) {
+    if (max <= min) return min;
+    return std::uniform_int_distribution<int>(min, max - 1)(Rng());
+}
+
+float Utility::Random(float min, float max) {
+    if (max <= min) return min;
+    // uniform_real_distribution excludes max; nextafter brings it in.
+    return std::uniform_real_distribution<float>(min, std::nextafter(max, std::numeric_limits<float>::max()))(Rng());
+}

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "core/CoreComponents.h"
+#include "core/CoreWidgets.h"
 #include "platform/android/desktop_sdk.h"
 #include "platform/audio/audio_system.h"
 #include "platform/device/device.h"
@@ -64,6 +65,7 @@ bool GameHost::Boot(const Config& config) {
     engine_ = std::make_unique<eng::Engine>();
     eng::RegisterUiComponents();
     RegisterCoreComponents();
+    RegisterCoreWidgetComponents();
     eng::UiSystem::Install();
 
     sdk_ = eng::android::DesktopSdk::Install(eng::Device::PersistentDataPath());

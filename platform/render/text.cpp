@@ -162,7 +162,9 @@ std::vector<CodePoint> Decode(std::string_view text, bool richText, int baseStyl
                 else if (tag == "/b") bold = std::max(0, bold - 1);
                 else if (tag == "i") ++italic;
                 else if (tag == "/i") italic = std::max(0, italic - 1);
-                else if (tag == "/color") {
+                // Links carry their target in the mark-up; the link widget maps taps, nothing draws.
+                else if (tag == "/a" || tag.substr(0, 2) == "a ") {
+                } else if (tag == "/color") {
                     if (!colors.empty()) colors.pop_back();
                 } else if (tag.substr(0, 6) == "color=") {
                     auto c = ParseColor(tag.substr(6));

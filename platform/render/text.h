@@ -45,7 +45,7 @@ struct TextStyle {
     bool bold = false;
     bool italic = false;
     // Mark-up: <color=#RRGGBB>, <color=#RRGGBBAA> or <color=name> ... </color>, <b>...</b>,
-    // <i>...</i>. Tags draw nothing. An unknown tag is drawn as plain text; an unclosed one
+    // <i>...</i>, <a href=...>...</a> (a link: drawn as plain text, the tag itself hidden). Tags draw nothing. An unknown tag is drawn as plain text; an unclosed one
     // lasts to the end of the text.
     bool richText = false;
 

@@ -1,0 +1,94 @@
+// Runs the game binary headless, as a player's script would, and checks what it leaves.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct GameRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+class BinaryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("pd_binary_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "data");
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    GameRun Game(const std::string& args) {
+        std::string log = (dir_ / "out.txt").string();
+        std::string cmd = std::string(PD_BINARY_DIR) + "/paperdoll --headless --data " + (dir_ / "data").string() + " " +
+                          args + " > " + log + " 2>&1";
+        GameRun r;
+        int status = std::system(cmd.c_str());
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::ifstream in(log);
+        r.output.assign(std::istreambuf_iterator<char>(in), {});
+        return r;
+    }
+    std::string Write(const std::string& name, const std::string& text) {
+        std::ofstream(dir_ / name) << text;
+        return (dir_ / name).string();
+    }
+    static bool IsPng(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        char sig[8] = {};
+        in.read(sig, 8);
+        return in && std::string(sig + 1, 3) == "PNG";
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(BinaryTest, HeadlessRunWritesAScreenshotAndTheSaveFile) {
+    fs::path shot = dir_ / "out.png";
+    GameRun r = Game("--seconds 2 --screenshot " + shot.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(IsPng(shot));
+    EXPECT_TRUE(fs::exists(dir_ / "data" / "Data.txt")) << r.output;
+}
+
+TEST_F(BinaryTest, ScriptScreenshotsAndQuits) {
+    fs::path shot = dir_ / "mid.png";
+    std::string script = Write("s.txt", "wait 0.5\ntapxy 540 960\nscreenshot " + shot.string() + "\nquit\n");
+    GameRun r = Game("--script " + script);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(IsPng(shot));
+}
+
+TEST_F(BinaryTest, BadInputNamesItsFaultAndExitsNonZero) {
+    struct Case { std::string args; std::string says; };
+    const Case cases[] = {
+        {"--script " + Write("bad.txt", "wait 1\nhop\n"), "line 2: unknown command 'hop'"},
+        {"--script " + Write("tap.txt", "tap Nowhere/At/All\n"), "no object on screen at Nowhere/At/All"},
+        {"--script " + (dir_ / "missing.txt").string(), "cannot read script"},
+        {"--size 12", "--size needs WxH"},
+        {"--frobnicate", "unknown option --frobnicate"},
+    };
+    for (const Case& c : cases) {
+        GameRun r = Game(c.args);
+        EXPECT_NE(r.exitCode, 0) << c.args;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+    }
+}
+
+TEST_F(BinaryTest, GalleryShowsTheToolkit) {
+    fs::path shot = dir_ / "gallery.png";
+    GameRun r = Game("--gallery --frames 3 --screenshot " + shot.string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(IsPng(shot));
+}
+
+}  // namespace

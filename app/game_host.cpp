@@ -5,6 +5,7 @@
 
 #include "core/CoreComponents.h"
 #include "core/CoreWidgets.h"
+#include "dressing/DressingComponents.h"
 #include "platform/android/desktop_sdk.h"
 #include "platform/audio/audio_system.h"
 #include "platform/device/device.h"
@@ -66,6 +67,7 @@ bool GameHost::Boot(const Config& config) {
     eng::RegisterUiComponents();
     RegisterCoreComponents();
     RegisterCoreWidgetComponents();
+    RegisterDressingComponents();
     eng::UiSystem::Install();
 
     sdk_ = eng::android::DesktopSdk::Install(eng::Device::PersistentDataPath());

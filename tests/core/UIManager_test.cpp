@@ -107,11 +107,12 @@ protected:
     }
 
     // Starts a session as start-up does, on a host object "GameManager", and lets the
-    // launch check finish (it ends three frames after the session's first frame).
+    // launch check finish: it ends by starting the ticker.
     UIManager& Launch() {
         eng::SceneObject* host = engine_.CreateObject("GameManager");
         UIManager* manager = host->AddComponent<UIManager>();
-        Step(5);
+        for (int i = 0; i < 30 && !manager->IsInvoking("TimeCountDown"); ++i) Step();
+        EXPECT_TRUE(manager->IsInvoking("TimeCountDown"));
         return *manager;
     }
     void Save(const PlayerData& d) { ASSERT_TRUE(SavePlayerData(data(), d)); }
@@ -124,6 +125,12 @@ protected:
         int n = 0;
         for (const Seen& s : g_seen) n += s.what == label + " opened";
         return n;
+    }
+    // Half a second into the ticker's period, so each whole second stepped holds one tick.
+    UIManager& LaunchTicking() {
+        UIManager& manager = Launch();
+        Step(5, 0.1f);
+        return manager;
     }
     // Runs whole ticks: 10 frames of 0.1 s each.
     void Ticks(int n) {
@@ -150,6 +157,7 @@ const char* StateOf(double code) {
 
 TEST_F(UIManagerTest, FirstLaunchBuildsAndSavesANewRecord) {
     Launch();
+
     const PlayerData& d = UIBase::playerData;
 
     // Every item with a lock code is entered with its state the first time its id comes up;
@@ -287,7 +295,7 @@ TEST_F(UIManagerTest, TickerRunsItsStepsInOrderOverMinutes) {
     d.showTimeRate = 60;
     Save(d);
     GameManager::isbool = false;  // non-organic: the cool-down and the rate prompt count
-    UIManager& manager = Launch();
+    UIManager& manager = LaunchTicking();
     UIBase::LoadPanel(UIPanelType::UIPK);
     g_seen.clear();
 
@@ -343,7 +351,7 @@ TEST_F(UIManagerTest, AnOrganicInstallNeverCountsTheCoolDownOrTheRatePrompt) {
     d.currDay = int(kToday);
     Save(d);
     UIManager::TimeCp = 5;
-    Launch();
+    LaunchTicking();
     Ticks(70);
     EXPECT_EQ(UIManager::TimeCp, 5);
     EXPECT_EQ(UIBase::playerData.showTimeRate, 60);

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <iterator>
 #include <system_error>
@@ -25,6 +27,7 @@ struct Caches {
     std::unordered_map<std::string, std::shared_ptr<Texture>> textures;
     std::unordered_map<std::string, std::shared_ptr<SpriteAtlas>> atlases;
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> sounds;
+    std::unordered_map<std::string, std::shared_ptr<Texture>> predecoded;  // image file -> pixels, by PrefetchAtlases
 };
 
 Caches& State() {
@@ -242,6 +245,7 @@ void Resources::ClearCache() {
     c.textures.clear();
     c.atlases.clear();
     c.sounds.clear();
+    c.predecoded.clear();
 }
 
 std::optional<std::string> Resources::Locate(std::string_view pathWithExtension) {
@@ -354,7 +358,13 @@ std::shared_ptr<SpriteAtlas> Resources::LoadAtlas(std::string_view path) {
     auto imageBytes = ReadBytes(imageFile);
     if (!imageBytes) return fail("image " + Quote(image) + " is missing");
     std::string fault;
-    auto texture = Decode(*imageBytes, fault);
+    std::shared_ptr<Texture> texture;
+    if (auto pre = c.predecoded.find(imageFile); pre != c.predecoded.end()) {
+        texture = std::move(pre->second);
+        c.predecoded.erase(pre);
+    } else {
+        texture = Decode(*imageBytes, fault);
+    }
     if (!texture) return fail("image " + Quote(image) + ": " + fault);
     texture->path = imageFile;
 
@@ -382,6 +392,44 @@ std::shared_ptr<SpriteAtlas> Resources::LoadAtlas(std::string_view path) {
     }
     c.atlases.emplace(key, atlas);
     return atlas;
+}
+
+void Resources::PrefetchAtlases(const std::vector<std::string>& paths) {
+    Caches& c = State();
+    struct Job {
+        std::string imageFile;
+        std::vector<std::uint8_t> bytes;
+        std::shared_ptr<Texture> texture;
+    };
+    std::vector<Job> jobs;
+    for (const std::string& path : paths) {
+        if (c.atlases.count(path)) continue;
+        auto file = Locate(path + ".json");
+        auto json = file ? ReadBytes(*file) : std::nullopt;
+        if (!json) continue;  // LoadAtlas reports it
+        Json doc = Json::parse(json->begin(), json->end(), nullptr, false);
+        if (!doc.is_object() || !doc.contains("meta") || !doc["meta"].is_object() || !doc["meta"].contains("image") ||
+            !doc["meta"]["image"].is_string())
+            continue;
+        std::string imageFile = (fs::path(*file).parent_path() / doc["meta"]["image"].get<std::string>()).string();
+        if (c.predecoded.count(imageFile)) continue;
+        if (auto bytes = ReadBytes(imageFile)) jobs.push_back({imageFile, std::move(*bytes), nullptr});
+    }
+    if (jobs.empty()) return;
+    EnsureImageInit();
+    // PNG decoding dominates start-up; each image decodes on its own thread.
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        std::string fault;
+        for (std::size_t i = next++; i < jobs.size(); i = next++) jobs[i].texture = Decode(jobs[i].bytes, fault);
+    };
+    unsigned threads = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), unsigned(jobs.size()));
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+    for (Job& job : jobs)
+        if (job.texture) c.predecoded.emplace(job.imageFile, std::move(job.texture));
 }
 
 std::shared_ptr<AudioClip> Resources::LoadSound(std::string_view path) {

@@ -95,6 +95,9 @@ public:
     // (entries with "filename"). "pivot" is {"x","y"} (or [x,y]) as packers write it, measured
     // from the top left; Sprite::pivot holds it in engine space (y up). Rotated frames are refused.
     static std::shared_ptr<SpriteAtlas> LoadAtlas(std::string_view path);
+    // Decodes the images of these atlases on worker threads, so the LoadAtlas calls that
+    // follow only parse their frames. Faults are left for LoadAtlas to report.
+    static void PrefetchAtlases(const std::vector<std::string>& paths);
     // "<path>.wav" or "<path>.ogg".
     static std::shared_ptr<AudioClip> LoadSound(std::string_view path);
     // Full file path of a resource file, if present under any root.

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/json/json.h"
+
+namespace BrenloSDK {
+
+// Records of the SDK's web-API client (BrenloAppWeb): the caller's user record, the
+// results handed to callbacks, and leaderboard rows.
+
+// Filled by the caller; the leaderboard calls read it.
+class UserData {
+public:
+    std::string country;
+    std::string continent;
+    std::string nickname;
+    std::string uid;
+    std::string channel;
+    int icon = 0;
+    int iconk = 0;
+};
+
+enum class HttpResult { Success = 1, Fail = 2 };  // the server answered / the transport failed
+
+class DataResult {
+public:
+    HttpResult status = HttpResult::Success;
+    std::string msg;
+    int code = 1;
+};
+
+class DateResult : public DataResult {
+public:
+    std::int64_t cursertime = 0;
+    std::int64_t day_end = 0;
+    std::int64_t day_end_last = 0;
+    std::int64_t week_end = 0;
+    std::int64_t week_end_last = 0;
+    std::int64_t month_end = 0;
+};
+
+// One leaderboard row.
+class PMRank {
+public:
+    static constexpr int kNoPosition = 999999;
+
+    std::string sid;
+    std::int64_t ceng = 0;
+    int pm = kNoPosition;
+    std::int64_t group = 0;
+    std::string icon;
+    std::string iconk;
+    std::string nickname;
+    std::string ext1;
+    std::string ext2;
+    int time = 0;
+    int pmType = 0;
+    int end = 0;
+    std::string country;
+    std::string continuet;
+
+    PMRank() = default;
+    explicit PMRank(const eng::Json& row) { SetData(row); }
+    // Every field from the row's "pm_" keys; nothing happens for a row that is not an object.
+    void SetData(const eng::Json& row);
+};
+
+class PMData : public DataResult {
+public:
+    std::vector<PMRank> list;
+    PMRank myRank;
+    std::int64_t sum = 0;
+
+    // "list", "data" and "sum" of a page answer, where present.
+    void Read(const eng::Json& answer);
+    // Puts myRank in place of its row, sorts by score (highest first), numbers 1, 2, ...
+    void ReSort();
+};
+
+class PMType {
+public:
+    static constexpr int Pass = 1;
+    static constexpr int PowerValue = 2;
+    static constexpr int Jingji = 10001;
+    static constexpr int GroupMatch = 20000;
+    static constexpr int PartWeek = 30001;
+    static constexpr int PartMonth = 40001;
+    static constexpr int GongHuiMatch = 50001;
+};
+
+class ErrorCode {
+public:
+    static constexpr int NoNetwork = -1;
+    static constexpr int Resubmit = -2;
+    static constexpr int Unknown = -3;
+    static constexpr int Empty = -4;
+    static constexpr int Busy = -5;
+    static constexpr int Fail = -6;
+    static constexpr int Ban = -7;
+    static constexpr int NotExist = -8;
+    static constexpr int Exists = -9;
+    static constexpr int OK = 1;
+};
+
+// A log record that nothing sends yet.
+class ActionLog {
+public:
+    std::string actionType;
+    std::string action;
+    std::string data;
+    std::int64_t time = 0;
+};
+
+}  // namespace BrenloSDK

@@ -1,0 +1,76 @@
+#include "server/BnlFWSettings.h"
+
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+
+namespace BrenloFW {
+namespace {
+
+std::unique_ptr<BnlFWSettings>& Cached() {
+    static std::unique_ptr<BnlFWSettings> instance;
+    return instance;
+}
+
+void WrongType(const char* key) {
+    eng::LogWarning(std::string("BnlFWSettings: field ") + key + " has the wrong type, keeping its default");
+}
+
+void Read(const eng::Json& o, const char* key, std::string& out) {
+    auto it = o.find(key);
+    if (it == o.end()) return;
+    if (it->is_string()) out = it->get<std::string>();
+    else WrongType(key);
+}
+
+template <class Int>
+void ReadInt(const eng::Json& o, const char* key, Int& out) {
+    auto it = o.find(key);
+    if (it == o.end()) return;
+    if (it->is_number_integer()) out = it->get<Int>();
+    else WrongType(key);
+}
+
+}  // namespace
+
+std::unique_ptr<BnlFWSettings> BnlFWSettings::FromJson(const eng::Json& o) {
+    if (!o.is_object()) {
+        eng::LogWarning("BnlFWSettings: the asset is not a JSON object");
+        return nullptr;
+    }
+    auto s = std::make_unique<BnlFWSettings>();
+    Read(o, "devServerDomain", s->devServerDomain);
+    Read(o, "devServerName", s->devServerName);
+    Read(o, "serverDomain", s->serverDomain);
+    Read(o, "serverName", s->serverName);
+    ReadInt(o, "timeoutSeconds", s->timeoutSeconds);
+    Read(o, "serverScheme", s->serverScheme);
+    Read(o, "sdkServerAddress", s->sdkServerAddress);
+    Read(o, "signKey", s->signKey);
+    ReadInt(o, "timeOffset", s->timeOffset);
+    Read(o, "lverText", s->lverText);
+    Read(o, "objectKey", s->objectKey);
+    if (s->timeoutSeconds < 1) {
+        eng::LogWarning("BnlFWSettings: timeoutSeconds below 1, using 8");
+        s->timeoutSeconds = 8;
+    }
+    return s;
+}
+
+BnlFWSettings* BnlFWSettings::NullableInstance() {
+    auto& cached = Cached();
+    if (!cached) {
+        if (std::optional<eng::Json> asset = eng::Resources::LoadJson(AssetName)) cached = FromJson(*asset);
+    }
+    return cached.get();
+}
+
+BnlFWSettings& BnlFWSettings::Instance() {
+    if (BnlFWSettings* loaded = NullableInstance()) return *loaded;
+    eng::Log("BnlFWSettings: no settings asset, using the built-in defaults");
+    Cached() = std::make_unique<BnlFWSettings>();
+    return *Cached();
+}
+
+void BnlFWSettings::ResetInstance() { Cached().reset(); }
+
+}  // namespace BrenloFW

@@ -5,10 +5,20 @@ function(pd_module name)
   target_link_libraries(${name} PUBLIC ${PD_DEPS})
 endfunction()
 
+# Test sources (GoogleTest, cpp-httplib, sanitizers) take the most memory to compile; a pool
+# keeps a many-core build within the machine's memory.
+cmake_host_system_information(RESULT PD_HOST_MEMORY_MB QUERY TOTAL_PHYSICAL_MEMORY)
+math(EXPR PD_TEST_JOBS "${PD_HOST_MEMORY_MB} / 3072")
+if(PD_TEST_JOBS LESS 2)
+  set(PD_TEST_JOBS 2)
+endif()
+set_property(GLOBAL APPEND PROPERTY JOB_POOLS pd_tests=${PD_TEST_JOBS})
+
 # pd_test(NAME SOURCES... [DEPS ...]): a GoogleTest binary registered with CTest.
 function(pd_test name)
   cmake_parse_arguments(PD "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${PD_SOURCES})
+  set_property(TARGET ${name} PROPERTY JOB_POOL_COMPILE pd_tests)
   target_link_libraries(${name} PRIVATE ${PD_DEPS} GTest::gtest GTest::gtest_main Threads::Threads)
   target_compile_definitions(${name} PRIVATE
     PD_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PD_BINARY_DIR="${CMAKE_BINARY_DIR}")

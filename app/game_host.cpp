@@ -6,6 +6,11 @@
 #include "core/CoreComponents.h"
 #include "core/CoreWidgets.h"
 #include "dressing/DressingComponents.h"
+#include "dressing/ClosetAndDiyComponents.h"
+#include "dressing/MainScreenComponents.h"
+#include "dressing/SaveComponents.h"
+#include "rewards/RewardPanelComponents.h"
+#include "rewards/WishSettingsStoreComponents.h"
 #include "platform/android/desktop_sdk.h"
 #include "platform/audio/audio_system.h"
 #include "platform/device/device.h"
@@ -68,6 +73,11 @@ bool GameHost::Boot(const Config& config) {
     RegisterCoreComponents();
     RegisterCoreWidgetComponents();
     RegisterDressingComponents();
+    RegisterMainScreenComponents();
+    RegisterSaveComponents();
+    RegisterClosetAndDiyComponents();
+    RegisterRewardPanelComponents();
+    RegisterWishSettingsStoreComponents();
     eng::UiSystem::Install();
 
     sdk_ = eng::android::DesktopSdk::Install(eng::Device::PersistentDataPath());

@@ -1,18 +1,25 @@
 #include "dressing/UIAttire.h"
 
 #include <charconv>
+#include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "core/GameManager.h"
+#include "core/InformationManager.h"
 #include "core/Utility.h"
 #include "dressing/UIAttireShowItem.h"
+#include "dressing/UIMain.h"
 #include "dressing/UIModel.h"
+#include "dressing/UISaveTip.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/templates.h"
+#include "platform/files/files.h"
 #include "platform/ui/button.h"
 #include "platform/ui/camera.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "sdk/BrenloApp.h"
@@ -33,6 +40,100 @@ constexpr int kTextDiy = 92;
 constexpr int kTextLeave = 53;
 constexpr int kTextClear = 1;
 constexpr int kTextSaveDoll = 3;
+
+constexpr int kPhotoWidth = 1080;
+constexpr int kPhotoHeight = 1920;
+constexpr std::string_view kWornAtlases = "Atlas_Apparel/";
+
+// The eighteen layers of a saved doll, in the order they are stored and loaded.
+struct StoredLayer {
+    std::string ItemData::*text;
+    ModelType type;
+};
+constexpr StoredLayer kStoredLayers[] = {
+    {&ItemData::afterHair, ModelType::AfterHair}, {&ItemData::body, ModelType::Body},
+    {&ItemData::hair, ModelType::BeforHair},      {&ItemData::face, ModelType::Face},
+    {&ItemData::eyebrow, ModelType::Eyebrow},     {&ItemData::eye, ModelType::Eye},
+    {&ItemData::mouth, ModelType::Mouth},         {&ItemData::bib, ModelType::Bib},
+    {&ItemData::knapsack, ModelType::Knapsack},   {&ItemData::loosecoat, ModelType::Loosecoat},
+    {&ItemData::Dress, ModelType::Dress},         {&ItemData::shirt, ModelType::Shirt},
+    {&ItemData::shortSkirt, ModelType::ShortSkirt}, {&ItemData::shoes, ModelType::Shoes},
+    {&ItemData::trousers, ModelType::Trousers},   {&ItemData::Socks, ModelType::Socks},
+    {&ItemData::headdress, ModelType::Headdress}, {&ItemData::Wing, ModelType::Wing},
+};
+
+std::string WornAtlasOf(ModelType type) {
+    return std::string(kWornAtlases) + SlotName(static_cast<int>(type));
+}
+
+std::string PhotoPath(std::int32_t n) { return InformationManager::PhonePatg() + "/" + std::to_string(n) + ".png"; }
+
+// Photos are only ever written as files directly inside the photo folder, whatever a
+// record read from disk claims.
+bool InPhotoFolder(const std::string& path) {
+    const std::string folder = InformationManager::PhonePatg() + "/";
+    if (path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0) return false;
+    const std::string_view name = std::string_view(path).substr(folder.size());
+    return name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+bool PhotoNumberTaken(std::int32_t n) {
+    const PlayerData& data = UIBase::playerData;
+    if (data.ListData.Contains(std::to_string(n + 1))) return true;
+    const std::string path = PhotoPath(n);
+    for (const auto& [key, record] : data.ListData)
+        if (record.path == path) return true;
+    return eng::Files::Exists(path);
+}
+
+// The photo number of a new doll: indexPhone, or past it when a stale counter (a record
+// from elsewhere, a hand-made save) would reuse a saved doll's key or photo.
+std::int32_t FreePhotoNumber() {
+    std::int32_t n = std::max<std::int32_t>(UIBase::playerData.indexPhone, 0);
+    while (n < std::numeric_limits<std::int32_t>::max() - 1 && PhotoNumberTaken(n)) ++n;
+    if (n != UIBase::playerData.indexPhone)
+        eng::LogWarning("UIAttire: photo number " + std::to_string(UIBase::playerData.indexPhone) +
+                        " is taken; the doll gets " + std::to_string(n));
+    return n;
+}
+
+// A stored Dress text names a DIY design by its file path; item ids never hold a folder
+// separator or a file extension.
+bool IsDesignPath(std::string_view first) {
+    return first.find("QueltDIY") != std::string_view::npos || first.find_first_of("/\\") != std::string_view::npos ||
+           (first.size() > 4 && first.substr(first.size() - 4) == ".png");
+}
+
+// The design file of a stored path, looked up in this data folder's DIY folder by its file
+// name (the data folder may have moved since the doll was saved).
+std::optional<std::string> DesignFile(std::string_view stored) {
+    const std::size_t cut = stored.find_last_of("/\\");
+    const std::string_view name = cut == std::string_view::npos ? stored : stored.substr(cut + 1);
+    return eng::Files::UnderBase(InformationManager::DIYPatg(), name);
+}
+
+// A whole design as a sprite with an empty name, which is how a saved doll recognises it.
+std::shared_ptr<eng::Sprite> ReadDesign(const std::string& file) {
+    const std::vector<std::uint8_t> bytes = Utility::Interface.getImageByte(file);
+    std::shared_ptr<eng::Texture> texture = bytes.empty() ? nullptr : eng::Resources::DecodePng(bytes);
+    if (!texture) return nullptr;
+    if (texture->width != kPhotoWidth || texture->height != kPhotoHeight)
+        eng::LogWarning("UIAttire: the design " + file + " is " + std::to_string(texture->width) + "x" +
+                        std::to_string(texture->height));
+    auto sprite = std::make_shared<eng::Sprite>();
+    sprite->texture = texture;
+    sprite->w = texture->width;
+    sprite->h = texture->height;
+    sprite->sourceSize = {static_cast<float>(texture->width), static_cast<float>(texture->height)};
+    return sprite;
+}
+
+void ShowLayer(eng::Image& layer, std::shared_ptr<eng::Sprite> sprite) {
+    layer.gameObject().SetActive(true);
+    // A layer switched off by an earlier pick would stay invisible yet be saved as worn.
+    layer.SetEnabled(true);
+    layer.sprite = std::move(sprite);
+}
 
 // The ModelType of a member name, "Null" and "Pet" included.
 std::optional<ModelType> ModelTypeFromName(std::string_view name) {
@@ -203,10 +304,13 @@ void UIAttire::SetMusicIcon(bool musicOn) {
 }
 
 void UIAttire::OpenSaveTip(int textId, int kind) {
-    // The confirm dialog takes the message and kind once its panel is packed.
-    eng::Log("UIAttire: confirm " + std::to_string(kind) + ": " +
-             Utility::GetLanguage(textId, playerData.currLanague));
-    LoadPanel(UIPanelType::UISaveTip, UICanvas());
+    eng::SceneObject* tip = LoadPanel(UIPanelType::UISaveTip, UICanvas());
+    UISaveTip* dialog = tip ? tip->GetComponent<UISaveTip>() : nullptr;
+    if (!dialog) {
+        eng::LogWarning("UIAttire: no confirm dialog for kind " + std::to_string(kind));
+        return;
+    }
+    dialog->SetInfo(Utility::GetLanguage(textId, playerData.currLanague), kind);
 }
 
 void UIAttire::PlayClick() {
@@ -342,4 +446,242 @@ void UIAttire::JumpUIOpen() {
         LoadPanel(UIPanelType::UIDesire, UICanvas());
         index = 2;
     }
+}
+
+bool UIAttire::SavePhone() {
+    JumpUIOpen();
+    UIModel* doll = uimodel.Get();
+    if (!doll || !SetDataMessage(doll->gameObject())) {
+        eng::LogError("UIAttire: no doll to save");
+        return false;
+    }
+    return static_cast<bool>(StartCoroutine(OnScreenCapture()));
+}
+
+bool UIAttire::SetDataMessage(eng::SceneObject& obj) {
+    UIModel* doll = obj.GetComponent<UIModel>();
+    if (!doll) {
+        eng::LogError("UIAttire: " + obj.Path() + " carries no doll");
+        return false;
+    }
+    for (const StoredLayer& stored : kStoredLayers) {
+        std::string& text = itemdata.*stored.text;
+        text.clear();
+        const eng::Image* layer = doll->Layer(stored.type);
+        // A shown layer without a picture draws a blank box: it is not worth keeping.
+        if (!layer || !layer->gameObject().activeSelf() || !layer->sprite) continue;
+        const std::string& name = layer->sprite->name;
+        if (stored.type == ModelType::Dress && name.empty()) {
+            if (diyPath.empty())
+                eng::LogWarning("UIAttire: the dress has no name and no design path; it is not saved");
+            else
+                text = diyPath + "&" + WornAtlasOf(ModelType::Dress);
+            continue;
+        }
+        text = name.substr(0, name.find('(')) + "&" + WornAtlasOf(stored.type);
+    }
+    auto tint = [doll](ModelType type) {
+        const eng::Image* layer = doll->Layer(type);
+        return layer ? eng::Vec3(layer->color.r, layer->color.g, layer->color.b) : eng::Vec3();
+    };
+    itemdata.afterHaircolor = tint(ModelType::AfterHair);
+    itemdata.haircolor = tint(ModelType::BeforHair);
+
+    if (!thiData.empty()) {
+        const ItemData& edited = thiData.begin()->second;
+        itemdata.path = edited.path;
+        itemdata.name = edited.name;
+        if (!InPhotoFolder(itemdata.path)) {
+            // Its photo could not be rewritten in place: the doll keeps its key and name and
+            // takes a new photo of its own.
+            eng::LogWarning("UIAttire: saved doll " + thiData.begin()->first + " has its photo outside the photo folder");
+            playerData.indexPhone = FreePhotoNumber();
+            itemdata.path = PhotoPath(playerData.indexPhone);
+        }
+    } else {
+        playerData.indexPhone = FreePhotoNumber();
+        itemdata.path = PhotoPath(playerData.indexPhone);
+        itemdata.name = std::to_string(playerData.indexPhone);
+    }
+    return true;
+}
+
+eng::Routine UIAttire::OnScreenCapture() {
+    if (eng::Camera* load = LoadCamera.Get()) load->SetEnabled(true);
+    // The photo is drawn after this frame has been drawn, so the screen never shows the
+    // canvas on the photo camera.
+    co_await eng::WaitForEndOfFrame();
+
+    TakePhoto(itemdata.path);
+    StoreRecord();
+
+    if (eng::Camera* load = LoadCamera.Get()) load->SetEnabled(false);
+    RemovePanel(UIPanelType::UIAttire);
+    if (UIMain* main = GetPanel<UIMain>(UIPanelType::UIMain)) main->ToRefrsh();
+}
+
+// Draws the UI canvas through the photo camera into a transparent 1080x1920 target with only
+// the doll showing, centred, and writes it as PNG. Everything is put back at once.
+bool UIAttire::TakePhoto(const std::string& file) {
+    eng::SceneObject* canvasObject = UICanvas();
+    eng::Canvas* canvas = canvasObject ? canvasObject->GetComponent<eng::Canvas>() : nullptr;
+    eng::Camera* camera = AttCamera.Get();
+    UIModel* doll = uimodel.Get();
+    if (!canvas || !camera || !doll) {
+        eng::LogError("UIAttire: no UI canvas, photo camera or doll; no photo at " + file);
+        return false;
+    }
+
+    auto target = std::make_shared<eng::Texture>(kPhotoWidth, kPhotoHeight);
+    const eng::Ref<eng::Camera> drawnBy = canvas->worldCamera;
+    const std::string drawnByName = canvas->worldCameraName;
+    canvas->worldCamera = camera;
+    camera->targetTexture = target;
+
+    // This screen, the dialog and any promotion just opened share the canvas with the doll.
+    eng::SceneObject& dollObject = doll->gameObject();
+    std::vector<eng::Ref<eng::Graphic>> hidden;
+    for (eng::Graphic* g : canvasObject->GetComponentsInChildren<eng::Graphic>(false)) {
+        if (!g->enabled() || g->gameObject().IsChildOf(&dollObject)) continue;
+        g->SetEnabled(false);
+        hidden.emplace_back(g);
+    }
+    eng::Transform& tf = dollObject.transform();
+    const eng::Vec2 anchorMin = tf.anchorMin, anchorMax = tf.anchorMax, anchored = tf.anchoredPosition;
+    if (tf.anchorMin == tf.anchorMax) {
+        tf.anchorMin = tf.anchorMax = {0.5f, 0.5f};
+        tf.anchoredPosition = {0, 0};
+    }
+
+    const bool drawn = camera->Render();
+
+    tf.anchorMin = anchorMin;
+    tf.anchorMax = anchorMax;
+    tf.anchoredPosition = anchored;
+    for (const eng::Ref<eng::Graphic>& g : hidden)
+        if (eng::Graphic* graphic = g.Get()) graphic->SetEnabled(true);
+    canvas->worldCamera = drawnBy;
+    canvas->worldCameraName = drawnByName;
+    camera->targetTexture = nullptr;
+    eng::Canvas::ForceUpdateCanvases();
+
+    if (!drawn) {
+        eng::LogError("UIAttire: the photo camera drew nothing; no photo at " + file);
+        return false;
+    }
+    const std::vector<std::uint8_t> png = eng::Resources::EncodePng(*target);
+    const std::string folder = InformationManager::PhonePatg();
+    if (png.empty()) {
+        eng::LogError("UIAttire: the photo cannot be encoded; no photo at " + file);
+        return false;
+    }
+    if (!eng::Files::MakeFolders(folder)) {
+        eng::LogError("UIAttire: cannot make the photo folder " + folder + "; no photo at " + file);
+        return false;
+    }
+    // In one piece or not at all: an edited doll keeps its old photo when the write fails.
+    if (!eng::Files::WriteAtomic(file, png)) {
+        eng::LogError("UIAttire: cannot write the photo " + file);
+        return false;
+    }
+    return true;
+}
+
+// The record goes in whether or not its photo was written: the doll is listed without one
+// and can be edited back to a photo.
+void UIAttire::StoreRecord() {
+    PlayerData& data = playerData;
+    if (!thiData.empty()) {
+        data.ListData.Insert(thiData.begin()->first, itemdata);
+    } else {
+        data.indexPhone += 1;
+        data.ListData.Insert(std::to_string(data.indexPhone), itemdata);
+    }
+    if (!UniversalSaveDataByBF(InformationManager::SavePath(), data))
+        eng::LogError("UIAttire: the saved doll \"" + itemdata.name + "\" is kept only until the game closes");
+}
+
+void UIAttire::ClanePhoen() {
+    JumpUIOpen();
+    UIModel* doll = uimodel.Get();
+    if (!doll) return;
+    // The third child is the body: the doll stands in its underwear.
+    const eng::SceneObject& dollObject = doll->gameObject();
+    for (std::size_t i = 0; i < dollObject.ChildCount(); ++i) dollObject.GetChild(i)->SetActive(i == 2);
+}
+
+void UIAttire::EditorUImodel(const std::string& info) {
+    const std::pair<std::string, ItemData>* found = nullptr;
+    for (const auto& entry : playerData.ListData)
+        if (entry.second.path == info) {
+            found = &entry;
+            break;
+        }
+    if (!found) {
+        eng::Log("UIAttire: no saved doll has the photo " + info + "; a save makes a new doll");
+        return;
+    }
+    UIModel* doll = uimodel.Get();
+    if (!doll) {
+        eng::LogError("UIAttire: no doll to load " + info + " onto");
+        return;
+    }
+    thiData.Clear();
+    thiData.Insert(found->first, found->second);
+    const ItemData& record = thiData.begin()->second;
+    for (const StoredLayer& stored : kStoredLayers) {
+        eng::Vec3 tint;
+        if (stored.type == ModelType::AfterHair) tint = record.afterHaircolor;
+        if (stored.type == ModelType::BeforHair) tint = record.haircolor;
+        SetImage(doll->Layer(stored.type), record.*stored.text, tint);
+    }
+}
+
+void UIAttire::SetImage(eng::Image* ima, const std::string& info, eng::Vec3 color) {
+    if (!ima) return;
+    if (info.empty()) {
+        ima->gameObject().SetActive(false);
+        return;
+    }
+    const std::size_t amp = info.find('&');
+    const std::string first = info.substr(0, amp);
+    const std::string second = amp == std::string::npos ? std::string() : info.substr(amp + 1);
+
+    UIModel* doll = uimodel.Get();
+    if (doll && doll->Dress.Get() == ima && IsDesignPath(first)) {
+        const std::optional<std::string> file = DesignFile(first);
+        std::shared_ptr<eng::Sprite> design = file ? ReadDesign(*file) : nullptr;
+        if (!design) {
+            eng::LogWarning("UIAttire: the DIY design " + first + " cannot be read; the dress stays off");
+            ima->gameObject().SetActive(false);
+            return;
+        }
+        ShowLayer(*ima, std::move(design));
+        diyPath = *file;
+        return;
+    }
+
+    // Saved texts name the worn-texture atlases only; anything else is not ours to load.
+    std::shared_ptr<eng::Sprite> sprite;
+    if (second.starts_with(kWornAtlases))
+        if (std::shared_ptr<eng::SpriteAtlas> atlas = eng::Resources::LoadAtlas(second)) sprite = atlas->GetSprite(first);
+    if (!sprite) {
+        // Shown without a picture the layer would be a blank box over the doll.
+        eng::LogWarning("UIAttire: no picture \"" + first + "\" in \"" + second + "\"; that layer stays off");
+        ima->gameObject().SetActive(false);
+        return;
+    }
+    ShowLayer(*ima, std::move(sprite));
+    if (!(color == eng::Vec3())) ima->color = eng::Color{color.x, color.y, color.z, 1};
+}
+
+void UIAttire::DiySetImage(int index) {
+    diyPath = InformationManager::DIYPatg() + "/" + std::to_string(index + 1) + ".png";
+    std::shared_ptr<eng::Sprite> design = ReadDesign(diyPath);
+    UIModel* doll = uimodel.Get();
+    if (!design || !doll) {
+        eng::LogWarning("UIAttire: the DIY design " + diyPath + " cannot be put on the doll");
+        return;
+    }
+    doll->SetModel(ModelType::Dress, std::move(design), true);
 }

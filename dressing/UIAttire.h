@@ -17,6 +17,7 @@
 namespace eng {
 class Button;
 class Camera;
+class Image;
 class Text;
 struct Sprite;
 class SpriteAtlas;
@@ -81,6 +82,34 @@ public:
     // [Promotions] Opens the next panel of GameManager's rotation list, if any.
     void JumpUIOpen();
 
+    // [Saving] A save closes the screen, so each screen saves at most once.
+    // - SavePhone runs the rotation, fills `itemdata` and starts OnScreenCapture; false (and
+    //   a log line) when there is no doll to save.
+    // - OnScreenCapture, at the end of the frame: the photo (1080x1920, transparent but for
+    //   the doll) into the photo folder, the record into PlayerData::ListData (a new doll
+    //   under indexPhone + 1, an edited one under its own key), the save file, then the
+    //   screen closes and the main screen relists its dolls. A photo that cannot be taken
+    //   or written is logged; the record is kept and saved all the same.
+    // - SetDataMessage fills `itemdata` from the UIModel on `obj`; false when it has none.
+    bool SavePhone();
+    bool SetDataMessage(eng::SceneObject& obj);
+    eng::Routine OnScreenCapture();
+
+    // [Doll] ClanePhoen runs the rotation and shows only the doll's third child (the body);
+    // sprites, colours and the list stay as they are.
+    void ClanePhoen();
+    // Loads the saved doll whose photo path is `info` for editing: the next save replaces
+    // that record and rewrites its photo. A path no record holds changes nothing. Callers
+    // call it right after opening the screen.
+    void EditorUImodel(const std::string& info);
+    // Puts one stored layer text ("<item id>&<atlas>", a DIY design's path on the Dress
+    // layer, empty = hidden) on `ima`; a tint other than (0, 0, 0) recolours the layer. A
+    // picture that cannot be found hides the layer, with a log line.
+    void SetImage(eng::Image* ima, const std::string& info, eng::Vec3 color);
+    // Puts the design of DIY template index + 1 on the Dress layer; a missing or unreadable
+    // design leaves the doll as it is (diyPath is set either way).
+    void DiySetImage(int index);
+
     UIAttire(const UIAttire&) = delete;
     UIAttire& operator=(const UIAttire&) = delete;
 
@@ -94,4 +123,6 @@ private:
     void ApplyLabels();
     void SetMusicIcon(bool musicOn);
     void OpenSaveTip(int textId, int kind);
+    bool TakePhoto(const std::string& file);
+    void StoreRecord();
 };

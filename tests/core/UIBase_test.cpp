@@ -203,10 +203,11 @@ TEST_F(UIBaseTest, SendAllMsgReachesShownPanelsAndTheirShownChildrenOnly) {
 
 TEST_F(UIBaseTest, APanelWithoutATemplateLogsOneLineAndOpensNothing) {
     log_.Clear();
-    EXPECT_EQ(UIBase::LoadPanel(UIPanelType::UIRate), nullptr);
-    EXPECT_FALSE(UIBase::PanelList.Contains(UIPanelType::UIRate));
-    EXPECT_EQ(log_.Count("UIPrefab/UIRate"), 1);
-    EXPECT_EQ(UIBase::LoadPanel(UIPanelType::UIRate, false, nullptr), nullptr);
+    // The doll is a panel type that nothing packs as a screen of its own.
+    EXPECT_EQ(UIBase::LoadPanel(UIPanelType::UIModel), nullptr);
+    EXPECT_FALSE(UIBase::PanelList.Contains(UIPanelType::UIModel));
+    EXPECT_EQ(log_.Count("UIPrefab/UIModel"), 1);
+    EXPECT_EQ(UIBase::LoadPanel(UIPanelType::UIModel, false, nullptr), nullptr);
 }
 
 TEST_F(UIBaseTest, PointerEntriesHandPointerDataOrNothing) {

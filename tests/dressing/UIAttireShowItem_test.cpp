@@ -169,8 +169,14 @@ TEST_F(UIAttireShowItemTest, LockedItemsOfOtherFeaturesOfferTheJumpPrompt) {
         log_.Clear();
         Tap(&prompt->go->gameObject());
         EXPECT_EQ(log_.Count("跳转到目标界面"), 1);
-        EXPECT_EQ(log_.Count(std::string("no template UIPrefab/") + c.target), 1);
+        // The target opens (or, where its screen is not packed, is asked for once).
+        const std::optional<UIPanelType> target = UIPanelTypeFromName(c.target);
+        ASSERT_TRUE(target.has_value());
+        EXPECT_TRUE(log_.Count(std::string("no template UIPrefab/") + c.target) == 1 ||
+                    UIBase::GetPanelObject(*target) != nullptr)
+            << c.target;
         EXPECT_EQ(UIBase::GetPanelObject(UIPanelType::UIPromptJump), nullptr);
+        UIBase::RemovePanel(*target);
         Step();
     }
 

@@ -216,11 +216,17 @@ TEST_F(UIAttireTest, PromotionalRotation) {
         if (!c.wishLocked) own(wish::list(), &Class_wish::part);
         else UIBase::playerData.UnLock.Insert(wish::list().begin()->second.part, "dressTrue");
         GameManager::JumpTipUI = c.index;
+        const UIPanelType rotation[] = {UIPanelType::UILuckdraw, UIPanelType::UIDesire, UIPanelType::UIWardrobe};
+        for (UIPanelType type : rotation) UIBase::RemovePanel(type);
+        Step();
         log_.Clear();
         screen->JumpUIOpen();
-        for (const char* panel : {"UILuckdraw", "UIDesire", "UIWardrobe"})
-            EXPECT_EQ(log_.Count(std::string("no template UIPrefab/") + panel), std::string(c.opens) == panel ? 1 : 0)
-                << panel;
+        for (UIPanelType type : rotation) {
+            const std::string panel(UIPanelTypeName(type));
+            const bool opened =
+                log_.Count("no template UIPrefab/" + panel) == 1 || UIBase::GetPanelObject(type) != nullptr;
+            EXPECT_EQ(opened, std::string(c.opens) == panel) << panel;
+        }
         EXPECT_EQ(GameManager::JumpTipUI, c.indexAfter);
     }
 }
@@ -263,11 +269,17 @@ TEST_F(UIAttireTest, ASecondLaunchKeepsEveryLockState) {
     Shutdown();
 
     log_.Clear();
+    closeLaunchPanels = false;
     Boot();
     StepSeconds(0.2);
     EXPECT_EQ(UIBase::playerData.UnLock.size(), first.UnLock.size());
     for (const auto& [id, state] : first.UnLock) EXPECT_EQ(*UIBase::playerData.UnLock.Find(id), state) << id;
-    EXPECT_EQ(log_.Count("no template UIPrefab/UISignIn"), 1);  // the second launch offers the sign-in
+    // The second launch offers the sign-in.
+    EXPECT_TRUE(log_.Count("no template UIPrefab/UISignIn") == 1 ||
+                UIBase::GetPanelObject(UIPanelType::UISignIn) != nullptr);
+    UIBase::RemovePanel(UIPanelType::UISignIn);
+    UIBase::RemovePanel(UIPanelType::UILuckdraw);
+    Settle();
     ShowTab("Loosecoat");
     EXPECT_FALSE(Cell(coat)->BadgeShown());
 }

@@ -168,7 +168,15 @@ protected:
         engine_->DestroyImmediate(scene);
         StepUntil([] { return UIAttire::content && UIAttire::content->ChildCount() > 0; }, 2.0);
         Settle();
+        if (closeLaunchPanels) {
+            // A first launch opens the lucky draw (and later launches the sign-in) over the
+            // dress-up screen; these tests play the screen below, as a player who closed them.
+            UIBase::RemovePanel(UIPanelType::UILuckdraw);
+            UIBase::RemovePanel(UIPanelType::UISignIn);
+            Settle();
+        }
     }
+    bool closeLaunchPanels = true;
     void Shutdown() {
         engine_.reset();
         eng::EventSystem::Reset();

@@ -1,0 +1,553 @@
+#include "dressing/UIMain.h"
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <string_view>
+
+#include "core/GameManager.h"
+#include "core/InformationManager.h"
+#include "core/TweenKit.h"
+#include "core/UIManager.h"
+#include "core/Utility.h"
+#include "dressing/UIMainBtn.h"
+#include "dressing/UIMainSaveItem.h"
+#include "dressing/UISaveTip.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/templates.h"
+#include "platform/files/files.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/button.h"
+#include "platform/ui/grid_layout_group.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "sdk/BrenloApp.h"
+#include "tables/achieveReward.h"
+#include "tables/spin.h"
+#include "tables/wish.h"
+
+namespace {
+
+constexpr int kCoolDown = 120;
+constexpr float kAdFallback = 0.3f;
+constexpr int kPhotoWidth = 1080, kPhotoHeight = 1920;
+constexpr int kTextClear = 1;
+// A photo is a 1080x1920 PNG of a few megabytes; anything far larger is not one of ours.
+constexpr std::uint64_t kMaxPhotoBytes = 48ull << 20;
+
+// Chest thresholds of the achievement points, chest 0 to 4.
+constexpr std::array<int, 5> kChestPoints{250, 500, 1000, 3000, 4500};
+
+template <class T>
+T* FindWidget(eng::SceneObject& root, const char* path) {
+    eng::SceneObject* o = root.FindChild(path);
+    T* widget = o ? o->GetComponent<T>() : nullptr;
+    if (!widget) eng::LogWarning(std::string("UIMain: no widget at ") + path);
+    return widget;
+}
+
+void SetText(const eng::Ref<eng::Text>& text, int id) {
+    if (eng::Text* t = text.Get()) t->text = Utility::GetLanguage(id, UIBase::playerData.currLanague);
+}
+
+void SetShown(const eng::Ref<eng::SceneObject>& o, bool shown) {
+    if (eng::SceneObject* obj = o.Get()) obj->SetActive(shown);
+}
+template <class T>
+void SetShown(const eng::Ref<T>& c, bool shown) {
+    if (T* comp = c.Get()) comp->gameObject().SetActive(shown);
+}
+
+// A lock-map entry that exists and is not "false"; absent entries count as owned.
+bool StillLocked(const std::string& id) {
+    const std::string* state = UIBase::playerData.UnLock.Find(id);
+    return state && *state != "false";
+}
+
+// Hidden at once so this frame's layout and draw see only what replaces them.
+void ClearChildren(eng::SceneObject& parent, std::size_t keep = 0) {
+    std::vector<eng::SceneObject*> old;
+    for (std::size_t i = keep; i < parent.ChildCount(); ++i) old.push_back(parent.GetChild(i));
+    for (eng::SceneObject* child : old) {
+        child->SetActive(false);
+        eng::engine().Destroy(child);
+    }
+}
+
+std::string StripClone(std::string name) {
+    constexpr std::string_view kClone = "(Clone)";
+    for (std::size_t at; (at = name.find(kClone)) != std::string::npos;) name.erase(at, kClone.size());
+    return name;
+}
+
+// The number of a photo file "<n>.png"; none for any other name.
+std::optional<long> PhotoNumber(std::string_view name) {
+    constexpr std::string_view kPng = ".png";
+    if (name.size() <= kPng.size() || name.substr(name.size() - kPng.size()) != kPng) return std::nullopt;
+    const std::string_view digits = name.substr(0, name.size() - kPng.size());
+    if (digits.size() > 9) return std::nullopt;
+    long n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+void SetGrid(eng::SceneObject* list, eng::Vec2 cell, eng::Vec2 spacing, int columns) {
+    auto* grid = list ? list->GetComponent<eng::GridLayoutGroup>() : nullptr;
+    if (!grid) {
+        eng::LogWarning("UIMain: the palette has no grid");
+        return;
+    }
+    grid->cellSize = cell;
+    grid->spacing = spacing;
+    grid->constraint = eng::GridLayoutGroup::Constraint::FixedColumnCount;
+    grid->constraintCount = columns;
+}
+
+}  // namespace
+
+UIMain::UIMain() {
+    RegisterMethod("ThisInit", [this] { ThisInit(); });
+}
+
+void UIMain::Deserialize(const eng::TemplateFields& f) {
+    audioOpen = f.SpriteRef("audioOpen");
+    audioclose = f.SpriteRef("audioclose");
+    pets = f.ComponentRef<eng::Toggle>("pets");
+    backgrounf = f.ComponentRef<eng::Toggle>("backgrounf");
+    specialeffects = f.ComponentRef<eng::Toggle>("specialeffects");
+    prop = f.ComponentRef<eng::Toggle>("prop");
+    chatbox = f.ComponentRef<eng::Toggle>("chatbox");
+    itemBtn2 = f.ObjectRef("itemBtn2");
+    saveItem = f.ObjectRef("saveItem");
+    Wish = f.ComponentRef<eng::Button>("Wish");
+    Turntable = f.ComponentRef<eng::Button>("Turntable");
+    PK = f.ComponentRef<eng::Button>("PK");
+    ButtonClean = f.ComponentRef<eng::Button>("ButtonClean");
+    setting = f.ComponentRef<eng::Button>("setting");
+    noAds = f.ComponentRef<eng::Button>("noAds");
+    bg = f.ComponentRef<eng::Button>("bg");
+    LeftBtn = f.ObjectRef("LeftBtn");
+    hd = f.ComponentRef<eng::Image>("hd");
+    wishText = f.ComponentRef<eng::Text>("wishText");
+    zhuanpan = f.ComponentRef<eng::Text>("zhuanpan");
+    WardrobeBtntext = f.ComponentRef<eng::Text>("WardrobeBtntext");
+    pk = f.ComponentRef<eng::Text>("pk");
+    phoneText = f.ComponentRef<eng::Text>("phoneText");
+    CleanText = f.ComponentRef<eng::Text>("CleanText");
+    audioText = f.ComponentRef<eng::Text>("audioText");
+    deleText = f.ComponentRef<eng::Text>("deleText");
+    achieveText = f.ComponentRef<eng::Text>("achieveText");
+    setText = f.ComponentRef<eng::Text>("setText");
+    noAdsText = f.ComponentRef<eng::Text>("noAdsText");
+}
+
+void UIMain::Init() {
+    eng::SceneObject& root = gameObject();
+    diy = FindWidget<eng::Button>(root, "btnGroup/diy");
+    clean = FindWidget<eng::Button>(root, "btnGroup/clean");
+    itemBtn = root.FindChild("di_bg/Scroll View/dress");
+    content = root.FindChild("di_bg/Scroll View/Viewport/Content");
+    dressup = FindWidget<eng::Toggle>(root, "di_bg/tag/Dressup");
+    WardrobeBtn = FindWidget<eng::Button>(root, "WardrobeBtn");
+    DisplayBoardBtn = FindWidget<eng::Button>(root, "PutAway");
+    ShowBoardBtn = FindWidget<eng::Button>(root, "open");
+    Photograph = FindWidget<eng::Button>(root, "btnGroup/photograph");
+    Audio = FindWidget<eng::Button>(root, "btnGroup/audio");
+    Delete = FindWidget<eng::Image>(root, "delete");
+    DressUpUI = root.FindChild("di_bg");
+    btnGroup = root.FindChild("btnGroup");
+    Photobg = FindWidget<eng::Image>(root, "bg");
+    effBG = FindWidget<eng::Image>(root, "bg/eff");
+    achieve = FindWidget<eng::Button>(root, "btnGroup/achieve");
+    if (!itemBtn || !content || !DressUpUI || !btnGroup) eng::LogWarning("UIMain: " + root.Path() + " lacks its palette");
+    if (eng::Image* del = Delete.Get()) deleteRest = del->transform().localPosition();
+
+    // The effect shows once one is chosen.
+    if (eng::Image* eff = effBG.Get(); eff && !eff->sprite) eff->SetEnabled(false);
+    SetShown(itemBtn, false);
+    SetShown(ShowBoardBtn, false);
+    if (eng::SceneObject* o = itemBtn2.Get()) o->SetActive(false);
+    if (eng::SceneObject* o = saveItem.Get()) o->SetActive(false);
+
+    // Named so that other panels and the ticker can reach the screen without its class.
+    eng::Ref<UIMain> self(this);
+    auto named = [this, self](const char* name, void (UIMain::*method)()) {
+        RegisterMethod(name, [self, method] {
+            if (UIMain* screen = self.Get()) (screen->*method)();
+        });
+    };
+    named("HD", &UIMain::HD);
+    named("ToRefrsh", &UIMain::ToRefrsh);
+    named("CloseWish", &UIMain::CloseWish);
+    named("CloseLuck", &UIMain::CloseLuck);
+    named("Clean", &UIMain::Clean);
+}
+
+void UIMain::InitStartAddEvent() {
+    HD();
+    if (eng::Button* b = Audio.Get())
+        if (eng::SceneObject* icon = b->gameObject().FindChild("Image"))
+            if (auto* image = icon->GetComponent<eng::Image>()) image->sprite = playerData.music ? audioOpen : audioclose;
+    WireButtons();
+
+    bool luckLeft = false;
+    for (const auto& [id, row] : spin::list()) luckLeft = luckLeft || StillLocked(row.resourceid);
+    SetShown(Turntable, luckLeft);
+    bool wishLeft = false;
+    for (const auto& [id, row] : wish::list()) wishLeft = wishLeft || StillLocked(row.part);
+    SetShown(Wish, wishLeft);
+}
+
+void UIMain::RefrshUI() { ApplyLabels(); }
+
+void UIMain::InitActive() {
+    if (eng::Toggle* t = dressup.Get()) t->SetIsOn(true);
+    ApplyLabels();
+    SetBornItem(true, MainToggle::dressup);
+}
+
+void UIMain::ApplyLabels() {
+    SetText(wishText, 15);
+    SetText(zhuanpan, 33);
+    SetText(WardrobeBtntext, 39);
+    SetText(pk, 40);
+    SetText(phoneText, 41);
+    SetText(CleanText, 42);
+    SetText(audioText, 43);
+    SetText(deleText, 47);
+    SetText(achieveText, 63);
+    SetText(setText, 72);
+    SetText(noAdsText, 110);
+}
+
+void UIMain::WireButtons() {
+    eng::Ref<UIMain> self(this);
+    // Most buttons play the click first; the music button plays it itself, and the
+    // achievements, settings and ad-removal buttons play none.
+    auto on = [](const eng::Ref<eng::Button>& button, bool click, std::function<void()> action) {
+        if (eng::Button* b = button.Get())
+            b->onClick.AddListener([click, action = std::move(action)] {
+                if (click) PlayClick();
+                action();
+            });
+    };
+    auto open = [](UIPanelType type) { return [type] { LoadPanel(type, UICanvas()); }; };
+
+    on(diy, true, open(UIPanelType::UIDIY));
+    on(WardrobeBtn, true, open(UIPanelType::UIWardrobe));
+    on(DisplayBoardBtn, true, [self] {
+        if (UIMain* s = self.Get()) s->BoardActive(false);
+    });
+    on(ShowBoardBtn, true, [self] {
+        if (UIMain* s = self.Get()) s->BoardActive(true);
+    });
+    on(Photograph, true, [self] {
+        if (UIMain* s = self.Get()) s->StartCoroutine(s->ScreenCapture());
+    });
+    on(Audio, false, [self] {
+        UIMain* s = self.Get();
+        if (!s) return;
+        // The icon of the state about to be entered; the click is heard only while music is on.
+        if (eng::Button* b = s->Audio.Get())
+            if (eng::SceneObject* icon = b->gameObject().FindChild("Image"))
+                if (auto* image = icon->GetComponent<eng::Image>())
+                    image->sprite = playerData.music ? s->audioclose : s->audioOpen;
+        PlayClick();
+        if (GameManager* gm = GameManager::instance.Get())
+            gm->StopAudio();
+        else
+            playerData.music = !playerData.music;
+    });
+    on(clean, true, [] {
+        eng::SceneObject* tip = LoadPanel(UIPanelType::UISaveTip, UICanvas());
+        if (auto* dialog = tip ? tip->GetComponent<UISaveTip>() : nullptr)
+            dialog->SetInfo(Utility::GetLanguage(kTextClear, playerData.currLanague), 1);
+    });
+    on(bg, true, [self] {
+        UIMain* s = self.Get();
+        eng::Image* stage = Photobg.Get();
+        if (s && stage && stage->gameObject().ChildCount() > 1) s->gameObject().BroadcastMessage("ThisInit");
+    });
+    on(ButtonClean, true, open(UIPanelType::UISignIn));
+    on(Wish, true, open(UIPanelType::UIDesire));
+    on(Turntable, true, open(UIPanelType::UILuckdraw));
+    on(PK, true, open(UIPanelType::UIPK));
+    on(achieve, false, open(UIPanelType::UIAchieve));
+    on(setting, false, open(UIPanelType::UISetting));
+    on(noAds, false, open(UIPanelType::UICleanAds));
+
+    WireTab(dressup, MainToggle::dressup);
+    WireTab(pets, MainToggle::pets);
+    WireTab(backgrounf, MainToggle::backgrounf);
+    WireTab(specialeffects, MainToggle::specialeffects);
+    WireTab(prop, MainToggle::prop);
+    WireTab(chatbox, MainToggle::chatbox);
+}
+
+void UIMain::WireTab(const eng::Ref<eng::Toggle>& toggle, MainToggle kind) {
+    eng::Toggle* t = toggle.Get();
+    if (!t) return;
+    eng::Ref<UIMain> self(this);
+    t->onValueChanged.AddListener([self, kind](bool isOn) {
+        if (UIMain* s = self.Get(); s && isOn) s->OnTab(kind);
+    });
+}
+
+void UIMain::OnTab(MainToggle kind) {
+    PlayClick();
+    if (UIManager::TimeCp > 0 || GameManager::isbool) {
+        SetBornItem(true, kind);
+        return;
+    }
+    // Either the ad's close or the fallback delay runs it; only the first one acts.
+    auto ran = std::make_shared<bool>(false);
+    eng::Ref<UIMain> self(this);
+    std::function<void()> continuation = [ran, self, kind] {
+        if (*ran) return;
+        *ran = true;
+        if (UIMain* s = self.Get()) s->SetBornItem(true, kind);
+        UIManager::TimeCp = kCoolDown;
+    };
+    using BrenloSDK::BrenloApp;
+    if (BrenloApp::InterstitialSafeIsReady("int_changeparts_ready"))
+        BrenloApp::ShowInterstitialSafeAd("int_changeparts_play", BrenloSDK::OnIntersListener::Create([continuation] {
+                                              GameManager::AdsCallBack.Enqueue(continuation);
+                                          }));
+    TweenKit::DoDelay(*this, kAdFallback).OnComplete(continuation);
+}
+
+void UIMain::BoardActive(bool isBool) {
+    SetShown(btnGroup, isBool);
+    SetShown(WardrobeBtn, isBool);
+    SetShown(DressUpUI, isBool);
+    SetShown(DisplayBoardBtn, isBool);
+    SetShown(LeftBtn, isBool);
+    SetShown(ShowBoardBtn, !isBool);
+}
+
+void UIMain::SetConteneInit_0() { SetGrid(content.Get(), {195, 272}, {20, 0}, 5); }
+void UIMain::SetContentInit_1() { SetGrid(content.Get(), {165, 165}, {15, 0}, 6); }
+
+void UIMain::SetBornItem(bool isOn, MainToggle toggleType) {
+    if (!isOn) return;
+    eng::SceneObject* list = content.Get();
+    if (!list) return;
+    ClearChildren(*list);
+    switch (toggleType) {
+        case MainToggle::dressup: {
+            SetConteneInit_0();
+            eng::SceneObject* prototype = itemBtn.Get();
+            eng::SceneObject* cell = prototype ? eng::Templates::Clone(*prototype, list) : nullptr;
+            if (cell) {
+                cell->SetActive(true);
+                if (auto* btn = cell->GetComponent<UIMainBtn>()) btn->SetType(SendInfo(MainToggle::dressup, "openUI"));
+            } else {
+                eng::LogWarning("UIMain: the new-doll cell cannot be copied");
+            }
+            LoadPhone();
+            break;
+        }
+        case MainToggle::pets:
+            SetContentInit_1();
+            FillFromAtlas("Atlas/Pets", MainToggle::pets, true);
+            break;
+        case MainToggle::backgrounf:
+            SetConteneInit_0();
+            FillFromAtlas("Atlas/Textutebg", MainToggle::backgrounf, false);
+            break;
+        case MainToggle::specialeffects:
+            SetConteneInit_0();
+            FillFromAtlas("Atlas/Effect", MainToggle::specialeffects, false);
+            break;
+        case MainToggle::prop:
+            SetContentInit_1();
+            FillFromAtlas("Atlas/Decorate", MainToggle::prop, false);
+            break;
+        case MainToggle::chatbox:
+            SetContentInit_1();
+            FillFromAtlas("Atlas/Chatbox", MainToggle::chatbox, false);
+            break;
+        case MainToggle::Null:
+            break;
+    }
+}
+
+void UIMain::FillFromAtlas(const char* atlasPath, MainToggle kind, bool skipLocked) {
+    eng::SceneObject* list = content.Get();
+    eng::SceneObject* prototype = itemBtn2.Get();
+    std::shared_ptr<eng::SpriteAtlas> atlas = eng::Resources::LoadAtlas(atlasPath);
+    if (!list || !prototype || !atlas) {
+        eng::LogWarning(std::string("UIMain: nothing to list from ") + atlasPath);
+        return;
+    }
+    for (const std::shared_ptr<eng::Sprite>& sprite : atlas->sprites) {
+        const std::string name = StripClone(sprite->name);
+        if (skipLocked && StillLocked(name)) continue;
+        eng::SceneObject* cell = eng::Templates::Clone(*prototype, list);
+        if (!cell) {
+            eng::LogWarning("UIMain: the palette cell cannot be copied");
+            return;
+        }
+        if (cell->ChildCount() > 0)
+            if (auto* image = cell->GetChild(0)->GetComponent<eng::Image>()) image->sprite = sprite;
+        // Named by sprite, so scripts and tests can reach one cell by path.
+        cell->SetName(name);
+        cell->SetActive(true);
+        if (auto* btn = cell->GetComponent<UIMainBtn>()) btn->SetType(SendInfo(kind, name));
+    }
+}
+
+std::optional<std::string> UIMain::PhotoFile(const std::string& path) {
+    std::string p = path;
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    const std::string folder = InformationManager::PhonePatg() + "/";
+    if (p.size() <= folder.size() || p.compare(0, folder.size(), folder) != 0) return std::nullopt;
+    const std::string_view name = std::string_view(p).substr(folder.size());
+    if (name.find('/') != std::string_view::npos || name == "." || name == ".." ||
+        name.find('\0') != std::string_view::npos)
+        return std::nullopt;
+    return p;
+}
+
+void UIMain::LoadPhone() {
+    const std::string folder = InformationManager::PhonePatg();
+    eng::SceneObject* list = content.Get();
+    eng::SceneObject* prototype = saveItem.Get();
+    if (!list || !prototype) return;
+
+    auto addCell = [&](const std::string& path, const std::string& name) -> UIMainSaveItem* {
+        eng::SceneObject* cell = eng::Templates::Clone(*prototype, list);
+        if (!cell) {
+            eng::LogWarning("UIMain: the saved-doll cell cannot be copied");
+            return nullptr;
+        }
+        cell->SetName(name);
+        cell->SetActive(true);
+        auto* item = cell->GetComponent<UIMainSaveItem>();
+        if (item) item->SetInfo(path);
+        return item;
+    };
+
+    std::vector<std::string> listed;
+    if (std::optional<std::vector<std::string>> names = eng::Files::List(folder)) {
+        // Photos are numbered: 2.png comes before 10.png.
+        std::stable_sort(names->begin(), names->end(), [](const std::string& a, const std::string& b) {
+            const std::optional<long> na = PhotoNumber(a), nb = PhotoNumber(b);
+            if (na && nb) return *na < *nb;
+            return na.has_value() && !nb.has_value();
+        });
+        for (const std::string& name : *names) {
+            const std::string path = folder + "/" + name;
+            if (!eng::Files::IsFile(path)) continue;
+            const std::optional<std::uint64_t> size = eng::Files::Size(path);
+            const bool tooBig = size && *size > kMaxPhotoBytes;
+            if (tooBig) eng::LogWarning("UIMain: " + path + " is too large for a photo");
+            const std::vector<std::uint8_t> bytes = tooBig ? std::vector<std::uint8_t>{} : getImageByte(path);
+            std::shared_ptr<eng::Texture> texture = bytes.empty() ? nullptr : eng::Resources::DecodePng(bytes);
+            if (!texture) {
+                eng::LogWarning("UIMain: " + path + " is no photo; its cell shows none");
+            } else if (texture->width != kPhotoWidth || texture->height != kPhotoHeight) {
+                eng::LogWarning("UIMain: photo " + path + " is " + std::to_string(texture->width) + "x" +
+                                std::to_string(texture->height));
+            }
+            UIMainSaveItem* item = addCell(path, name);
+            if (!item) return;
+            listed.push_back(item->itemString);
+            if (!texture) continue;
+            // The whole picture, whatever size the file turned out to be.
+            auto sprite = std::make_shared<eng::Sprite>();
+            sprite->name = name;
+            sprite->texture = texture;
+            sprite->w = texture->width;
+            sprite->h = texture->height;
+            sprite->sourceSize = {static_cast<float>(texture->width), static_cast<float>(texture->height)};
+            item->SetPhoto(sprite);
+        }
+    }
+
+    // A doll whose photo has gone still gets a cell, so it can be edited back to a photo,
+    // renamed or deleted instead of hiding in the record for ever.
+    for (const auto& [key, record] : playerData.ListData) {
+        const std::optional<std::string> file = PhotoFile(record.path);
+        if (!file) {
+            eng::LogWarning("UIMain: saved doll " + key + " has a photo path outside the photo folder");
+            continue;
+        }
+        if (std::find(listed.begin(), listed.end(), *file) != listed.end()) continue;
+        listed.push_back(*file);
+        addCell(*file, "record " + key);
+    }
+}
+
+std::vector<std::uint8_t> UIMain::getImageByte(const std::string& imagePath) {
+    std::optional<std::vector<std::uint8_t>> bytes = eng::Files::ReadBytes(imagePath);
+    if (!bytes) {
+        eng::LogWarning("UIMain: cannot read " + imagePath);
+        return {};
+    }
+    return std::move(*bytes);
+}
+
+eng::Routine UIMain::ScreenCapture() { co_await eng::WaitForEndOfFrame(); }
+
+void UIMain::HD() {
+    PlayerData& data = playerData;
+    bool show = false;
+    for (std::size_t i = 0; i < kChestPoints.size(); ++i) {
+        if (data.achieveRewardList[i] != 0) continue;
+        // Only the first unclaimed chest counts.
+        show = data.achieveIndex >= kChestPoints[i];
+        break;
+    }
+
+    std::array<std::vector<int>*, 5> lists{&idList, &idList1, &idList2, &idList3, &idList4};
+    if (std::all_of(lists.begin(), lists.end(), [](const std::vector<int>* l) { return l->empty(); }))
+        for (const auto& [id, row] : achieveReward::list()) {
+            const int category = static_cast<int>(id / 10000);
+            if (category >= 1 && category <= 5) lists[category - 1]->push_back(static_cast<int>(id));
+        }
+
+    if (!show) {
+        int suitsDone = 0;
+        for (const auto& [suit, state] : data.suitList) suitsDone += state == 3;
+        const std::array<int, 5> counters{suitsDone, data.luukDrawCount, data.pkWinCount, data.wishallCount,
+                                          data.finishZB};
+        for (std::size_t c = 0; c < lists.size() && !show; ++c) {
+            const int level = data.achieveList[c];
+            if (level < 0 || level >= static_cast<int>(lists[c]->size())) continue;
+            const Class_achieveReward* row = achieveReward::list().Find((*lists[c])[static_cast<std::size_t>(level)]);
+            show = row && row->target <= counters[c];
+        }
+    }
+    SetShown(hd, show);
+}
+
+void UIMain::ToRefrsh() {
+    if (eng::Toggle* t = dressup.Get()) t->SetIsOn(true);
+    SetBornItem(true, MainToggle::dressup);
+}
+
+void UIMain::CloseWish() { SetShown(Wish, false); }
+void UIMain::CloseLuck() { SetShown(Turntable, false); }
+
+void UIMain::Clean() {
+    if (eng::Image* stage = Photobg.Get()) ClearChildren(stage->gameObject(), 1);
+    countNumber = 0;
+}
+
+void UIMain::PlayClick() {
+    if (GameManager* gm = GameManager::instance.Get()) gm->addBtnMusic(gm->Trf, gm->btn);
+}
+
+void UIMain::PlayChange() {
+    if (GameManager* gm = GameManager::instance.Get()) gm->addBtnMusic(gm->Trf, gm->huanzhuang);
+}
+
+UIMain* UIMain::Screen() { return GetPanel<UIMain>(UIPanelType::UIMain); }

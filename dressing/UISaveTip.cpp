@@ -1,0 +1,146 @@
+#include "dressing/UISaveTip.h"
+
+#include <functional>
+#include <memory>
+
+#include "core/GameManager.h"
+#include "core/TweenKit.h"
+#include "dressing/UIAttire.h"
+#include "dressing/UIMain.h"
+#include "platform/engine/log.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "sdk/BrenloApp.h"
+
+namespace {
+
+constexpr float kAdFallback = 0.3f;
+const char* const kAdReady = "int_savedoll_ready";
+const char* const kAdPlay = "int_savedoll_play";
+
+void PlayClick() {
+    if (GameManager* gm = GameManager::instance.Get()) gm->addBtnMusic(gm->Trf, gm->btn);
+}
+
+template <class T>
+T* FindWidget(eng::SceneObject& root, const char* path) {
+    eng::SceneObject* o = root.FindChild(path);
+    T* widget = o ? o->GetComponent<T>() : nullptr;
+    if (!widget) eng::LogWarning(std::string("UISaveTip: no widget at ") + path);
+    return widget;
+}
+
+// Runs `action` once, whichever of the ad's close and the fallback delay comes first.
+std::function<void()> Once(std::function<void()> action) {
+    auto ran = std::make_shared<bool>(false);
+    return [ran, action = std::move(action)] {
+        if (*ran) return;
+        *ran = true;
+        action();
+    };
+}
+
+// The interstitial in front of `continuation`, unless interstitials were bought off or none
+// is ready. `delayHost` carries the fallback delay; the ad's close may arrive on another
+// thread and only queues the continuation.
+void GateInterstitial(const std::function<void()>& continuation, eng::Component* delayHost,
+                      const std::function<void()>& noAd) {
+    using BrenloSDK::BrenloApp;
+    if (UIBase::playerData.iscp) {
+        GameManager::AdsCallBack.Enqueue(continuation);
+        return;
+    }
+    if (!BrenloApp::InterstitialIsReady(kAdReady)) {
+        noAd();
+        return;
+    }
+    BrenloApp::ShowInterstitialAd(kAdPlay, BrenloSDK::OnIntersListener::Create([continuation] {
+                                      GameManager::AdsCallBack.Enqueue(continuation);
+                                  }));
+    if (delayHost) TweenKit::DoDelay(*delayHost, kAdFallback).OnComplete(continuation);
+}
+
+}  // namespace
+
+void UISaveTip::Init() {
+    eng::SceneObject& root = gameObject();
+    cancel_btn = FindWidget<eng::Button>(root, "bg/cancel");
+    sure_btn = FindWidget<eng::Button>(root, "bg/sure");
+    tips = FindWidget<eng::Text>(root, "bg/tips");
+}
+
+void UISaveTip::InitStartAddEvent() {
+    eng::Ref<UISaveTip> self(this);
+    if (eng::Button* b = cancel_btn.Get())
+        b->onClick.AddListener([self] {
+            if (UISaveTip* dialog = self.Get()) dialog->CancelEvent();
+        });
+    if (eng::Button* b = sure_btn.Get())
+        b->onClick.AddListener([self] {
+            if (UISaveTip* dialog = self.Get()) dialog->SureEvent();
+        });
+}
+
+void UISaveTip::SetInfo(const std::string& str, int index) {
+    if (eng::Text* text = tips.Get()) text->text = str;
+    eventItem = index;
+    answered_ = false;
+}
+
+void UISaveTip::SureEvent() {
+    if (answered_) return;
+    answered_ = true;
+    PlayClick();
+    eng::Ref<UISaveTip> self(this);
+    const std::function<void()> continuation = Once([self] {
+        if (UISaveTip* dialog = self.Get()) dialog->EventAds();
+    });
+    GateInterstitial(continuation, this, continuation);
+}
+
+void UISaveTip::EventAds() {
+    eng::Log("+++" + std::to_string(eventItem));
+    switch (eventItem) {
+        case 1:
+            if (UIMain* main = GetPanel<UIMain>(UIPanelType::UIMain)) main->Clean();
+            break;
+        case 2:
+        case 4: {
+            BrenloSDK::BrenloApp::CustomEvent("save", "1");
+            UIAttire* screen = GetPanel<UIAttire>(UIPanelType::UIAttire);
+            // Only a doll that is on its way to the record counts as finished; the photo
+            // routine writes the count with the record.
+            if (!screen)
+                eng::LogWarning("UISaveTip: no dress-up screen to save from");
+            else if (screen->SavePhone())
+                ++playerData.finishZB;
+            break;
+        }
+        case 3:
+            if (UIAttire* screen = GetPanel<UIAttire>(UIPanelType::UIAttire)) screen->ClanePhoen();
+            break;
+        default:
+            eng::LogWarning("UISaveTip: no action of kind " + std::to_string(eventItem));
+            break;
+    }
+    RemovePanel(UIPanelType::UISaveTip);
+}
+
+void UISaveTip::CancelEvent() {
+    if (answered_) return;
+    answered_ = true;
+    PlayClick();
+    RemovePanel(UIPanelType::UISaveTip);
+    if (eventItem != 4) return;
+
+    // Leaving without saving. The fallback delay rides on the dress-up screen: this dialog
+    // is gone by the end of the frame and a delay bound to it would never complete.
+    const std::function<void()> leave = Once([] { RemovePanel(UIPanelType::UIAttire); });
+    UIAttire* screen = GetPanel<UIAttire>(UIPanelType::UIAttire);
+    GateInterstitial(leave, screen, [leave] {
+        // The promotional rotation runs on the way out, then the screen closes at once.
+        if (UIAttire* s = GetPanel<UIAttire>(UIPanelType::UIAttire)) s->ClanePhoen();
+        leave();
+    });
+}

@@ -1,0 +1,122 @@
+#include "dressing/UIWardrobe.h"
+
+#include <vector>
+
+#include "core/GameManager.h"
+#include "core/Utility.h"
+#include "dressing/UIWardrobeItem.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/engine/templates.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "tables/suit.h"
+
+namespace {
+
+constexpr int kTextNotOwned = 31;
+constexpr int kTextOwned = 32;
+constexpr int kSuitComplete = 3;
+
+template <class T>
+T* FindWidget(eng::SceneObject& root, const char* path) {
+    eng::SceneObject* o = root.FindChild(path);
+    T* widget = o ? o->GetComponent<T>() : nullptr;
+    if (!widget) eng::LogWarning(std::string("UIWardrobe: no widget at ") + path);
+    return widget;
+}
+
+void PlayClick() {
+    if (GameManager* gm = GameManager::instance.Get()) gm->addBtnMusic(gm->Trf, gm->btn);
+}
+
+}  // namespace
+
+void UIWardrobe::Deserialize(const eng::TemplateFields& fields) {
+    itemBoard = fields.ObjectRef("itemBoard");
+    itemContent = fields.ObjectRef("itemContent");
+    ownText = fields.ComponentRef<eng::Text>("ownText");
+    noOwnText = fields.ComponentRef<eng::Text>("noOwnText");
+}
+
+void UIWardrobe::Init() {
+    eng::SceneObject& root = gameObject();
+    noOwn = FindWidget<eng::Toggle>(root, "btnToggle/NotOwner");
+    own = FindWidget<eng::Toggle>(root, "btnToggle/Owner");
+    close = FindWidget<eng::Button>(root, "bg/close");
+    ConteneInit();
+}
+
+void UIWardrobe::InitStartAddEvent() {
+    ApplyLabels();
+    eng::Ref<UIWardrobe> self(this);
+    if (eng::Button* b = close.Get())
+        b->onClick.AddListener([self] {
+            if (UIWardrobe* closet = self.Get()) closet->CloseEvent();
+        });
+    if (eng::Toggle* t = own.Get())
+        t->onValueChanged.AddListener([self](bool ison) {
+            if (!ison) return;
+            PlayClick();
+            if (UIWardrobe* closet = self.Get()) closet->ConteneInit2();
+        });
+    if (eng::Toggle* t = noOwn.Get())
+        t->onValueChanged.AddListener([self](bool ison) {
+            if (!ison) return;
+            PlayClick();
+            if (UIWardrobe* closet = self.Get()) closet->ConteneInit();
+        });
+}
+
+void UIWardrobe::RefrshUI() { ApplyLabels(); }
+
+void UIWardrobe::ApplyLabels() {
+    if (eng::Text* t = noOwnText.Get()) t->text = Utility::GetLanguage(kTextNotOwned, playerData.currLanague);
+    if (eng::Text* t = ownText.Get()) t->text = Utility::GetLanguage(kTextOwned, playerData.currLanague);
+}
+
+void UIWardrobe::ConteneInit() { FillList(false); }
+void UIWardrobe::ConteneInit2() { FillList(true); }
+
+void UIWardrobe::CloseEvent() {
+    PlayClick();
+    RemovePanel(UIPanelType::UIWardrobe);
+}
+
+void UIWardrobe::FillList(bool owned) {
+    eng::SceneObject* list = itemContent.Get();
+    eng::SceneObject* board = itemBoard.Get();
+    if (!list || !board) {
+        eng::LogWarning("UIWardrobe: " + gameObject().Path() + " has no card list or card template");
+        return;
+    }
+    // Hidden at once, so this frame's layout and draw see only the new cards.
+    std::vector<eng::SceneObject*> old;
+    for (const auto& child : list->children()) old.push_back(child.get());
+    for (eng::SceneObject* card : old) {
+        card->SetActive(false);
+        if (!card->IsDestroying()) eng::engine().Destroy(card);
+    }
+
+    for (const auto& [rowId, row] : suit::list()) {
+        const std::int32_t* state = playerData.suitList.Find(static_cast<std::int32_t>(row.ID));
+        if (!state || (*state >= kSuitComplete) != owned) continue;
+        eng::SceneObject* card = eng::Templates::Clone(*board, list);
+        if (!card) {
+            eng::LogWarning("UIWardrobe: the card template cannot be copied");
+            return;
+        }
+        card->SetName(std::to_string(static_cast<int>(row.ID)));
+        card->SetActive(true);
+        auto* item = card->GetComponent<UIWardrobeItem>();
+        if (!item) {
+            eng::LogWarning("UIWardrobe: the card template has no UIWardrobeItem");
+            eng::engine().Destroy(card);
+            return;
+        }
+        item->SetInfo(row);
+        if (owned)
+            if (eng::SceneObject* progress = card->FindChild("Text")) progress->SetActive(false);
+    }
+}

@@ -1,0 +1,82 @@
+#include "rewards/RewardKit.h"
+
+#include <charconv>
+#include <vector>
+
+#include "core/GameManager.h"
+#include "core/InformationManager.h"
+#include "core/UIBase.h"
+#include "core/Utility.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+
+namespace RewardKit {
+
+namespace {
+
+std::vector<std::string_view> Fields(std::string_view id) {
+    std::vector<std::string_view> out;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t dot = id.find('.', start);
+        out.push_back(id.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+        if (dot == std::string_view::npos) return out;
+        start = dot + 1;
+    }
+}
+
+std::optional<int> ParseInt(std::string_view s) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc{} || end != s.data() + s.size() || s.empty()) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+void PlayClick() {
+    if (GameManager* gm = GameManager::instance.Get()) gm->addBtnMusic(gm->Trf, gm->btn);
+}
+
+bool SaveRecord() { return UIBase::UniversalSaveDataByBF(InformationManager::SavePath(), UIBase::playerData); }
+
+bool CallOnPanel(UIPanelType type, std::string_view method) {
+    eng::SceneObject* o = UIBase::GetPanelObject(type);
+    if (!o) return false;
+    // A method may change the panel: walk handles taken first.
+    std::vector<eng::Ref<eng::Component>> targets;
+    for (const auto& c : o->components()) targets.emplace_back(c.get());
+    bool answered = false;
+    for (const auto& ref : targets)
+        if (eng::Component* c = ref.Get()) answered = c->CallMethod(method) || answered;
+    return answered;
+}
+
+std::optional<int> SlotOf(std::string_view id) {
+    const std::vector<std::string_view> f = Fields(id);
+    return ParseInt(f.size() >= 3 ? f[1] : f[0]);
+}
+
+std::optional<int> SuitFieldOf(std::string_view id) { return ParseInt(Fields(id)[0]); }
+
+std::shared_ptr<eng::Sprite> IconOf(const std::string& id, std::string_view who,
+                                    std::shared_ptr<eng::SpriteAtlas>* atlas) {
+    const std::optional<int> slot = SlotOf(id);
+    std::shared_ptr<eng::Sprite> sprite;
+    // Utility keeps its last atlas for an unknown slot; an unknown slot must show nothing.
+    if (slot && *slot >= 1 && *slot <= 19) {
+        std::shared_ptr<eng::SpriteAtlas> chosen = Utility::SetAtlas(*slot);
+        if (atlas) *atlas = chosen;
+        if (chosen) sprite = chosen->GetSprite(id);
+    }
+    if (!sprite) eng::LogWarning(std::string(who) + ": no icon for item \"" + id + "\"");
+    return sprite;
+}
+
+std::string ClockText(int seconds) {
+    if (seconds <= 0) return {};
+    return std::to_string(seconds / 3600) + ":" + std::to_string(seconds % 3600 / 60) + ":" +
+           std::to_string(seconds % 60);
+}
+
+}  // namespace RewardKit

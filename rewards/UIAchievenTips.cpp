@@ -1,0 +1,39 @@
+#include "rewards/UIAchievenTips.h"
+
+#include "core/Utility.h"
+#include "platform/engine/templates.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "rewards/RewardKit.h"
+
+namespace {
+
+constexpr int kTextTitle = 64;
+constexpr int kTextFirstLine = 65;
+constexpr int kTextSecondLine = 66;
+
+}  // namespace
+
+void UIAchievenTips::Deserialize(const eng::TemplateFields& fields) {
+    title = fields.ComponentRef<eng::Text>("title");
+    infoText = fields.ComponentRef<eng::Text>("infoText");
+    close = fields.ComponentRef<eng::Button>("close");
+}
+
+void UIAchievenTips::InitStartAddEvent() {
+    SetTexts();
+    if (eng::Button* b = close.Get())
+        b->onClick.AddListener([] {
+            RewardKit::PlayClick();
+            RemovePanel(UIPanelType::UIAchievenTips);
+        });
+}
+
+void UIAchievenTips::RefrshUI() { SetTexts(); }
+
+void UIAchievenTips::SetTexts() {
+    const int language = playerData.currLanague;
+    if (eng::Text* t = title.Get()) t->text = Utility::GetLanguage(kTextTitle, language);
+    if (eng::Text* t = infoText.Get())
+        t->text = Utility::GetLanguage(kTextFirstLine, language) + "\n" + Utility::GetLanguage(kTextSecondLine, language);
+}

@@ -1,0 +1,110 @@
+#include "rewards/UIDesireSuit.h"
+
+#include <memory>
+
+#include "core/GameManager.h"
+#include "core/TweenKit.h"
+#include "core/Utility.h"
+#include "platform/engine/log.h"
+#include "platform/engine/templates.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "rewards/RewardKit.h"
+#include "rewards/UIDesireSuitItemParent.h"
+#include "sdk/BrenloApp.h"
+#include "tables/wish.h"
+
+namespace {
+
+using BrenloSDK::BrenloApp;
+
+constexpr int kTextTitle = 48;
+constexpr float kAdFallbackSeconds = 0.3f;
+
+}  // namespace
+
+void UIDesireSuit::Deserialize(const eng::TemplateFields& fields) {
+    content = fields.ObjectRef("content");
+    itemParent = fields.ObjectRef("itemParent");
+    line = fields.ObjectRef("line");
+    close = fields.ComponentRef<eng::Button>("close");
+    title = fields.ComponentRef<eng::Text>("title");
+}
+
+eng::OrderedMap<int, std::vector<std::string>> UIDesireSuit::GroupBySuit() {
+    eng::OrderedMap<int, std::vector<std::string>> groups;
+    for (const auto& [id, row] : wish::list()) groups[static_cast<int>(row.suit)].push_back(row.part);
+    return groups;
+}
+
+void UIDesireSuit::Init() { wish_dic = GroupBySuit(); }
+
+void UIDesireSuit::InitStartAddEvent() {
+    eng::Ref<UIDesireSuit> ref(this);
+    if (eng::Button* b = close.Get())
+        b->onClick.AddListener([ref] {
+            if (UIDesireSuit* p = ref.Get()) p->Close();
+        });
+    StartCoroutine(SuitShow());
+}
+
+void UIDesireSuit::RefrshUI() { SetTitle(); }
+void UIDesireSuit::InitActive() { SetTitle(); }
+
+void UIDesireSuit::SetTitle() {
+    if (eng::Text* t = title.Get()) t->text = Utility::GetLanguage(kTextTitle, playerData.currLanague);
+}
+
+eng::Routine UIDesireSuit::SuitShow() {
+    eng::SceneObject* parent = content.Get();
+    eng::SceneObject* row = itemParent.Get();
+    if (!parent || !row) {
+        eng::LogWarning("UIDesireSuit: no list or row template; the wish suits are not shown");
+        co_return;
+    }
+    std::size_t index = 0;
+    for (const auto& [suit, pieces] : wish_dic) {
+        ++index;
+        eng::SceneObject* copy = eng::Templates::Clone(*row, parent);
+        if (!copy) continue;
+        copy->SetName("suit " + std::to_string(suit));
+        copy->SetActive(true);
+        if (eng::SceneObject* separator = line.Get())
+            if (eng::SceneObject* l = eng::Templates::Clone(*separator, parent))
+                l->SetActive(index < wish_dic.size());
+        if (auto* info = copy->GetComponent<UIDesireSuitItemParent>()) info->SetInfo(pieces);
+    }
+    co_return;
+}
+
+void UIDesireSuit::Close() {
+    RewardKit::PlayClick();
+    // One interstitial per close, however often the button is tapped meanwhile.
+    if (closing_) return;
+    closing_ = true;
+    auto done = std::make_shared<bool>(false);
+    auto continuation = [done] {
+        if (*done) return;
+        *done = true;
+        BackToWishing();
+    };
+    if (playerData.iscp) {
+        GameManager::AdsCallBack.Enqueue(continuation);
+        return;
+    }
+    if (BrenloApp::InterstitialIsReady("int_wishingwuit_ready")) {
+        // The closed callback may come on the SDK's thread: it only queues the continuation.
+        BrenloApp::ShowInterstitialAd("int_wishingwuit_play", BrenloSDK::OnIntersListener::Create([continuation] {
+                                          GameManager::AdsCallBack.Enqueue(continuation);
+                                      }));
+        TweenKit::DoDelay(*this, kAdFallbackSeconds).OnComplete(continuation);
+        return;
+    }
+    continuation();
+}
+
+void UIDesireSuit::BackToWishing() {
+    RemovePanel(UIPanelType::UIDesireSuit);
+    LoadPanel(UIPanelType::UIDesire);
+}

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dressing/UIAttire.h"
+#include "dressing/UIMainSaveItem.h"
+#include "dressing/UIPet.h"
+#include "dressing/UISetName.h"
+#include "main_fixture.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/text.h"
+
+namespace {
+
+using maintest::MainTest;
+namespace fs = std::filesystem;
+
+class SavedDollsTest : public MainTest {
+protected:
+    // The saved-doll cells of the dressup tab, in order.
+    std::vector<UIMainSaveItem*> Dolls() {
+        std::vector<UIMainSaveItem*> out;
+        for (eng::SceneObject* cell : Cells())
+            if (auto* item = cell->GetComponent<UIMainSaveItem>()) out.push_back(item);
+        return out;
+    }
+    std::string NameOf(UIMainSaveItem* cell) { return cell->nameText->text; }
+    void TapCell(UIMainSaveItem* cell, const std::string& path) {
+        ASSERT_NE(cell, nullptr);
+        Tap(cell->gameObject().FindChild(path));
+    }
+    eng::SceneObject* RenameDialog() { return UIBase::GetPanelObject(UIPanelType::UISetName); }
+    void TapDialog(const std::string& path) { Tap(RenameDialog()->FindChild(path)); }
+    int RenameAds() {
+        int n = 0;
+        for (const std::string& c : Calls("ShowInterstitialAd")) n += c.find("int_rename_play") != std::string::npos;
+        return n;
+    }
+    std::vector<std::string> FilesInData() {
+        std::vector<std::string> out;
+        for (const auto& e : fs::recursive_directory_iterator(root_)) out.push_back(e.path().string());
+        return out;
+    }
+};
+
+TEST_F(SavedDollsTest, EveryPhotoGetsACellAfterTheNewDollCellAndBrokenOnesDoNotStopTheList) {
+    WithRenderer();
+    SaveDoll(10, "Bea");
+    SaveDoll(2, "Anna");
+    // A stray file that is no picture, and a doll whose photo has gone.
+    ASSERT_TRUE(eng::Files::Write(InformationManager::PhonePatg() + "/notes.txt", std::string_view("hello")));
+    const std::string lost = SaveDoll(11, "Cleo");
+    ASSERT_TRUE(eng::Files::Delete(lost));
+    BootMain();
+
+    const std::vector<UIMainSaveItem*> dolls = Dolls();
+    ASSERT_EQ(dolls.size(), 4u);
+    EXPECT_EQ(Cells().front()->name(), "dress");
+    EXPECT_EQ(NameOf(dolls[0]), "Anna");
+    EXPECT_EQ(NameOf(dolls[1]), "Bea");
+    ASSERT_NE(dolls[0]->photo, nullptr);
+    EXPECT_EQ(dolls[0]->photo->w, 1080);
+    // The photo fills its frame at 1.2 times the frame's height, in the photo's proportions.
+    const eng::Vec2 size = dolls[0]->gameObject().FindChild("save/SaveItem")->transform().RectSize();
+    EXPECT_NEAR(size.x / size.y, 1080.0 / 1920.0, 1e-3);
+    EXPECT_EQ(dolls[2]->photo, nullptr);  // notes.txt
+    EXPECT_EQ(NameOf(dolls[3]), "Cleo");  // its record still shows, without a photo
+    EXPECT_EQ(dolls[3]->photo, nullptr);
+    Shot("main_saved_dolls.png");
+
+    // Editing opens the dress-up screen over the main screen.
+    TapCell(dolls[1], "save/change");
+    auto* dressing = UIBase::GetPanel<UIAttire>(UIPanelType::UIAttire);
+    ASSERT_NE(dressing, nullptr);
+    EXPECT_TRUE(dressing->thiData.Contains("11"));  // Bea, photo 10
+}
+
+TEST_F(SavedDollsTest, DeletingADollRemovesCellFileAndRecordForGood) {
+    const std::string first = SaveDoll(0, "Anna");
+    const std::string lost = SaveDoll(1, "Bea");
+    ASSERT_TRUE(eng::Files::Delete(lost));
+    BootMain();
+    ASSERT_EQ(Dolls().size(), 2u);
+
+    TapCell(Dolls()[0], "save/close");
+    EXPECT_FALSE(eng::Files::Exists(first));
+    ASSERT_EQ(Dolls().size(), 1u);
+    EXPECT_FALSE(Saved().ListData.Contains("1"));
+
+    // A doll whose photo had already gone is deleted from the save file too.
+    TapCell(Dolls()[0], "save/close");
+    EXPECT_TRUE(Dolls().empty());
+    EXPECT_TRUE(Saved().ListData.empty());
+    ShutdownAndWipe();
+}
+
+TEST_F(SavedDollsTest, PhotosOnTheStageStepAlongAndTheNinthStartsOver) {
+    SaveDoll(0, "Anna");
+    BootMain();
+    UIMainSaveItem* doll = Dolls().at(0);
+    for (int i = 0; i < 9; ++i) TapCell(doll, "save");
+    const std::vector<eng::SceneObject*> stickers = Stickers();
+    ASSERT_EQ(stickers.size(), 9u);
+    for (std::size_t i = 0; i < 8; ++i) {
+        const float k = static_cast<float>((i + 1) % 8);
+        EXPECT_EQ(stickers[i]->transform().localPosition(), eng::Vec3(k * 30, k * 30, 0)) << i;
+    }
+    EXPECT_EQ(stickers[8]->transform().localPosition(), stickers[0]->transform().localPosition());
+    eng::SceneObject* picture = stickers[0]->FindChild("image");
+    EXPECT_EQ(picture->transform().RectSize(), eng::Vec2(787.5f, 1400));
+    EXPECT_EQ(picture->GetComponent<eng::Image>()->sprite, doll->photo);
+    EXPECT_EQ(stickers[0]->FindChild("Select")->transform().RectSize(), eng::Vec2(807.5f, 1420));
+    EXPECT_TRUE(stickers[0]->GetComponent<UIPet>()->photo);
+
+    // Each photo holds a full-size picture: the stage takes twenty at most.
+    for (int i = 0; i < 15; ++i) TapCell(doll, "save");
+    EXPECT_EQ(Stickers().size(), static_cast<std::size_t>(UIMain::kMaxPhotos));
+    EXPECT_EQ(UIMain::countNumber, UIMain::kMaxPhotos);
+}
+
+TEST_F(SavedDollsTest, RenamingAsksTwiceAppliesOnceAndNeverTouchesFiles) {
+    const std::string path = SaveDoll(0, "Anna");
+    Configure({{"interstitial", {{"outcome", "never"}}}});
+    BootMain();
+    const std::vector<std::string> before = FilesInData();
+
+    TapCell(Dolls().at(0), "changeName");
+    ASSERT_NE(RenameDialog(), nullptr);
+    auto* field = RenameDialog()->FindChild("InputField")->GetComponent<eng::InputField>();
+    EXPECT_EQ(field->text(), "Anna");
+    field->SetText("../../x\\y");
+    TapDialog("Image/sure");
+    EXPECT_FALSE(field->gameObject().activeSelf());
+    EXPECT_EQ(RenameAds(), 0);
+    EXPECT_EQ(Saved().ListData.Find("1")->name, "Anna");
+
+    // The second press shows the ad; the name follows its close or 0.3 s, once.
+    TapDialog("Image/sure");
+    TapDialog("Image/sure");
+    EXPECT_EQ(RenameAds(), 1);
+    StepSeconds(0.4);
+    EXPECT_EQ(RenameDialog(), nullptr);
+    const PlayerData saved = Saved();
+    EXPECT_EQ(saved.ListData.Find("1")->name, "../../x\\y");
+    EXPECT_EQ(saved.ListData.Find("1")->path, path);
+    EXPECT_EQ(FilesInData(), before);
+    EXPECT_EQ(NameOf(Dolls().at(0)), "../../x\\y");
+}
+
+TEST_F(SavedDollsTest, WithInterstitialsBoughtOffAnEmptyNameAppliesOnTheNextFrame) {
+    SaveDoll(0, "Anna");
+    BootMain();
+    UIBase::playerData.iscp = true;
+    TapCell(Dolls().at(0), "changeName");
+    RenameDialog()->FindChild("InputField")->GetComponent<eng::InputField>()->SetText("");
+    TapDialog("Image/sure");
+    TapDialog("Image/sure");
+    Step(2);
+    EXPECT_TRUE(Calls("InterstitialIsReady").empty());
+    EXPECT_EQ(RenameDialog(), nullptr);
+    EXPECT_EQ(Saved().ListData.Find("1")->name, "");
+}
+
+TEST_F(SavedDollsTest, CellsFindTheirRecordWhateverTheSlashesAndSkipForeignPaths) {
+    BootMain();
+    ItemData inside, outside;
+    inside.path = InformationManager::PhonePatg() + "/7.png";
+    inside.name = "Dora";
+    outside.path = "/etc/passwd";
+    outside.name = "Eve";
+    UIBase::playerData.ListData.Insert("8", inside);
+    UIBase::playerData.ListData.Insert("9", outside);
+
+    // A listing with backslashes still finds the doll.
+    std::string listed = inside.path;
+    for (char& c : listed)
+        if (c == '/') c = '\\';
+    Panel().ToRefrsh();
+    UIMainSaveItem* doll = Dolls().at(0);
+    doll->SetInfo(listed);
+    EXPECT_EQ(doll->RecordKey(), std::optional<std::string>("8"));
+    EXPECT_EQ(NameOf(doll), "Dora");
+    // The record pointing outside the photo folder gets no cell, so nothing can delete there.
+    EXPECT_EQ(Dolls().size(), 1u);
+}
+
+}  // namespace

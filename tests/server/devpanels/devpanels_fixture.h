@@ -1,0 +1,159 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/android/desktop_sdk.h"
+#include "platform/device/device.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/templates.h"
+#include "platform/render/text.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform_utility.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/ui_system.h"
+#include "server/devpanels/DevPanelComponents.h"
+#include "tests/server/server_fixture.h"
+
+namespace devpanelstest {
+
+// Log lines in order, from any thread; Clear starts a new case of a table.
+class Lines {
+public:
+    Lines() {
+        id_ = eng::AddLogListener([this](const eng::LogEvent& e) {
+            std::lock_guard lock(mutex_);
+            lines_.push_back(e.message);
+        });
+    }
+    ~Lines() { eng::RemoveLogListener(id_); }
+    Lines(const Lines&) = delete;
+    Lines& operator=(const Lines&) = delete;
+
+    int Count(std::string_view part) const {
+        std::lock_guard lock(mutex_);
+        return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                              [&](const std::string& l) { return l.find(part) != std::string::npos; }));
+    }
+    bool Has(std::string_view part) const { return Count(part) > 0; }
+    int CountExact(std::string_view line) const {
+        std::lock_guard lock(mutex_);
+        return static_cast<int>(std::count(lines_.begin(), lines_.end(), line));
+    }
+    // Index of the first line holding `part` at or after `from`; -1 when none.
+    int Find(std::string_view part, int from = 0) const {
+        std::lock_guard lock(mutex_);
+        for (int i = std::max(from, 0); i < static_cast<int>(lines_.size()); ++i)
+            if (lines_[i].find(part) != std::string::npos) return i;
+        return -1;
+    }
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        lines_.clear();
+    }
+    std::string All() const {
+        std::lock_guard lock(mutex_);
+        std::string out;
+        for (const auto& l : lines_) out += l + "\n";
+        return out;
+    }
+
+private:
+    int id_ = 0;
+    mutable std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+// The loopback servers, the SDK stand-in with instant answers, and a bare scene (camera,
+// event system, a 1080x1920 canvas) to place the developer templates in.
+class DevPanelsTest : public servertest::ServerFixture {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        eng::Device::SetHeadless(true);
+        const std::vector<std::string> roots{std::string(PD_SOURCE_DIR) + "/assets", std::string(PD_BINARY_DIR) + "/art"};
+        if (eng::Resources::Roots() != roots) eng::Resources::SetRoots(roots);
+        eng::Screen::SetSize(1080, 1920);
+        eng::RegisterUiComponents();
+        RegisterDevPanelComponents();
+        eng::UiSystem::Install();
+        eng::SceneObject* scene = eng::Templates::Instantiate("Scenes/Gallery", nullptr);
+        ASSERT_NE(scene, nullptr);
+        std::vector<eng::SceneObject*> tops;
+        for (auto& child : scene->children()) tops.push_back(child.get());
+        for (eng::SceneObject* t : tops) t->SetParent(nullptr, true);
+        engine_->DestroyImmediate(scene);
+        canvas_ = engine_->Find("CanvasUI");
+        ASSERT_NE(canvas_, nullptr);
+        sdk_ = eng::android::DesktopSdk::Install(dataDir_.string());
+        ConfigureSdk({});
+    }
+    void TearDown() override {
+        ServerFixture::TearDown();
+        eng::EventSystem::Reset();
+        if (sdk_) sdk_->Uninstall();
+        sdk_.reset();
+        eng::TextEngine::Shutdown();
+        eng::Screen::SetSize(0, 0);
+    }
+
+    void ConfigureSdk(eng::Json extra) {
+        eng::Json settings = {{"init", {{"delayMs", 0}}}, {"login", {{"delayMs", 0}}}};
+        if (extra.is_object()) settings.merge_patch(extra);
+        ASSERT_TRUE(sdk_->Configure(settings));
+    }
+
+    // RunUntil that also lets the SDK stand-in deliver whatever is due before each frame: its
+    // answers come from its own thread, and frames alone take no real time.
+    bool UntilWithSdk(const std::function<bool()>& done, int maxFrames = 2000) {
+        return RunUntil([&] {
+            sdk_->WaitIdle();
+            return done();
+        }, maxFrames);
+    }
+
+    // A template under the canvas, after its first frame.
+    eng::SceneObject* Open(const std::string& name) {
+        eng::SceneObject* panel = eng::Templates::Instantiate("UIPrefab/" + name, canvas_);
+        EXPECT_NE(panel, nullptr) << name;
+        Frame();
+        return panel;
+    }
+    void Frame() { engine_->Step(1.0f / 60); }
+
+    // A finger tap at the on-screen centre of the object at `path` under `root`.
+    void Tap(eng::SceneObject* root, const std::string& path) {
+        eng::SceneObject* object = root ? root->FindChild(path) : nullptr;
+        ASSERT_NE(object, nullptr) << path;
+        eng::Canvas* canvas = object->GetComponentInParent<eng::Canvas>();
+        ASSERT_NE(canvas, nullptr);
+        eng::Vec2 corners[4];
+        object->transform().GetWorldCorners(corners);
+        const eng::Vec2 centre = (corners[0] + corners[2]) * 0.5f;
+        const eng::Vec2 p = eng::RectTransformUtility::WorldToScreenPoint(canvas->RenderCamera(), eng::Vec3(centre));
+        eng::EventSystem::PointerDown(p.x, p.y);
+        Frame();
+        eng::EventSystem::PointerUp(p.x, p.y);
+        Frame();
+    }
+
+    // The address of a file served by the loopback static host.
+    std::string StaticUrl(const std::string& name) const {
+        return "http://game." + server_->domain() + "/uploadfiles/" + eng::Device::AppIdentifier() + "/" + name;
+    }
+
+    Lines lines_;
+    eng::SceneObject* canvas_ = nullptr;
+    std::shared_ptr<eng::android::DesktopSdk> sdk_;
+};
+
+}  // namespace devpanelstest

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "battle/PKLobbyComponents.h"
+#include "battle/PKRewardHook.h"
+#include "battle/PKRoundComponents.h"
 #include "core/CoreComponents.h"
 #include "core/CoreWidgets.h"
 #include "dressing/DressingComponents.h"
@@ -10,6 +13,7 @@
 #include "dressing/MainScreenComponents.h"
 #include "dressing/SaveComponents.h"
 #include "rewards/RewardPanelComponents.h"
+#include "rewards/UIShowReward.h"
 #include "rewards/WishSettingsStoreComponents.h"
 #include "platform/android/desktop_sdk.h"
 #include "platform/audio/audio_system.h"
@@ -78,6 +82,12 @@ bool GameHost::Boot(const Config& config) {
     RegisterClosetAndDiyComponents();
     RegisterRewardPanelComponents();
     RegisterWishSettingsStoreComponents();
+    RegisterPKLobbyComponents();
+    RegisterPKRoundComponents();
+    // The battle hands its rewards to the reward pop-up, which lives in a module it cannot see.
+    PKRewardHook::Set([](const std::string& id) {
+        if (auto* popup = UIBase::GetPanel<UIShowReward>(UIPanelType::UIShowReward)) popup->SetImage(id, "0", "0");
+    });
     eng::UiSystem::Install();
 
     sdk_ = eng::android::DesktopSdk::Install(eng::Device::PersistentDataPath());

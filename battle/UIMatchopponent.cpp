@@ -1,0 +1,54 @@
+#include "battle/UIMatchopponent.h"
+
+#include "battle/PKLobbyKit.h"
+#include "core/Utility.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/templates.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+
+namespace {
+
+constexpr int kTextMatching = 101;
+constexpr int kTextCancel = 109;
+constexpr float kShortestWait = 1.0f, kLongestWait = 5.0f;
+
+}  // namespace
+
+UIMatchopponent::UIMatchopponent() {
+    RegisterMethod("StartPk", [this] { StartPk(); });
+}
+
+void UIMatchopponent::Deserialize(const eng::TemplateFields& fields) {
+    tips = fields.ComponentRef<eng::Text>("tips");
+    btnText = fields.ComponentRef<eng::Text>("btnText");
+    close = fields.ComponentRef<eng::Button>("close");
+    clean = fields.ComponentRef<eng::Button>("clean");
+    time = fields.ComponentRef<eng::Text>("time");
+}
+
+void UIMatchopponent::InitActive() {
+    if (eng::Text* t = tips.Get()) t->text = PKLobbyKit::Text(kTextMatching);
+    if (eng::Text* t = btnText.Get()) t->text = PKLobbyKit::Text(kTextCancel);
+}
+
+void UIMatchopponent::InitStartAddEvent() {
+    // Closing the panel cancels the scheduled StartPk with it.
+    for (const eng::Ref<eng::Button>& b : {close, clean})
+        if (eng::Button* button = b.Get())
+            button->onClick.AddListener([] { RemovePanel(UIPanelType::UIMatchopponent); });
+    Invoke("StartPk", Utility::Random(kShortestWait, kLongestWait));
+}
+
+void UIMatchopponent::Update() {
+    index += eng::Time().deltaTime;
+    if (index < 1.0f) return;
+    index = 0;
+    if (eng::Text* t = time.Get()) t->text = std::to_string(PKLobbyKit::ParseInt(t->text).value_or(0) + 1);
+}
+
+void UIMatchopponent::StartPk() {
+    LoadPanel(UIPanelType::UIPKDescribe);
+    RemovePanel(UIPanelType::UIPK);
+    RemovePanel(UIPanelType::UIMatchopponent);
+}

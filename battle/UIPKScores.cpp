@@ -1,0 +1,265 @@
+#include "battle/UIPKScores.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+#include "battle/InstructPlayer.h"
+#include "battle/PKRoundKit.h"
+#include "core/InformationManager.h"
+#include "core/Utility.h"
+#include "dressing/UIModel.h"
+#include "platform/engine/log.h"
+#include "platform/engine/templates.h"
+#include "platform/http/json_fields.h"
+#include "platform/json/json.h"
+#include "platform/tween/tweens.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/outline.h"
+#include "platform/ui/text.h"
+#include "platform/ui/toggle.h"
+#include "sdk/BrenloApp.h"
+#include "server/Network.h"
+#include "tables/SlotTables.h"
+
+namespace {
+
+constexpr float kCountUpSeconds = 2.0f;
+constexpr int kWinHonour = 20;
+constexpr int kLossHonour = 5;
+constexpr int kTextNext = 27;
+constexpr int kTextVictory = 28;
+constexpr int kTextFailed = 29;
+constexpr int kTextContinue = 108;
+constexpr eng::Color kVictoryOutline{187 / 255.0f, 58 / 255.0f, 64 / 255.0f, 1};
+constexpr eng::Color kDefeatOutline{112 / 255.0f, 101 / 255.0f, 141 / 255.0f, 1};
+
+eng::Text* FindText(eng::SceneObject& root, const char* path) {
+    eng::SceneObject* o = root.FindChild(path);
+    auto* text = o ? o->GetComponent<eng::Text>() : nullptr;
+    if (!text) eng::LogWarning(std::string("UIPKScores: no text at ") + path);
+    return text;
+}
+
+void SetText(const eng::Ref<eng::Text>& text, const std::string& value) {
+    if (eng::Text* t = text.Get()) t->text = value;
+}
+
+void SetShown(const eng::Ref<eng::SceneObject>& o, bool shown) {
+    if (eng::SceneObject* object = o.Get()) object->SetActive(shown);
+}
+
+template <class T>
+void SetShown(const eng::Ref<T>& c, bool shown) {
+    if (T* component = c.Get()) component->gameObject().SetActive(shown);
+}
+
+// The eighteen layers of an outfit record with the slot each one shows.
+struct OutfitLayer {
+    std::string ItemData::*field;
+    ModelType slot;
+};
+constexpr OutfitLayer kOutfitLayers[] = {
+    {&ItemData::afterHair, ModelType::AfterHair}, {&ItemData::body, ModelType::Body},
+    {&ItemData::hair, ModelType::BeforHair},      {&ItemData::face, ModelType::Face},
+    {&ItemData::eyebrow, ModelType::Eyebrow},     {&ItemData::eye, ModelType::Eye},
+    {&ItemData::mouth, ModelType::Mouth},         {&ItemData::bib, ModelType::Bib},
+    {&ItemData::knapsack, ModelType::Knapsack},   {&ItemData::loosecoat, ModelType::Loosecoat},
+    {&ItemData::Dress, ModelType::Dress},         {&ItemData::shirt, ModelType::Shirt},
+    {&ItemData::shortSkirt, ModelType::ShortSkirt}, {&ItemData::shoes, ModelType::Shoes},
+    {&ItemData::trousers, ModelType::Trousers},   {&ItemData::Socks, ModelType::Socks},
+    {&ItemData::headdress, ModelType::Headdress}, {&ItemData::Wing, ModelType::Wing},
+};
+
+}  // namespace
+
+void UIPKScores::Deserialize(const eng::TemplateFields& fields) {
+    over = fields.ComponentRef<eng::Button>("over");
+    overText = fields.ComponentRef<eng::Text>("overText");
+    title = fields.ComponentRef<eng::Text>("title");
+    tog = fields.ComponentRef<eng::Toggle>("tog");
+    score = fields.ObjectRef("score");
+    scoreText = fields.ComponentRef<eng::Text>("scoreText");
+}
+
+void UIPKScores::Init() {
+    SetShown(tog, false);
+    SetShown(over, false);
+    SetShown(score, false);
+    selfScore = FindText(gameObject(), "bg/scoresSelf/Text");
+    aiScore = FindText(gameObject(), "bg/scoresAi/Text");
+    SetText(selfScore, "0");
+    SetText(aiScore, "0");
+}
+
+void UIPKScores::InitStartAddEvent() {
+    SetDataMessage();
+    eng::Ref<UIPKScores> ref(this);
+    if (eng::Button* b = over.Get())
+        b->onClick.AddListener([ref] {
+            if (UIPKScores* panel = ref.Get()) panel->OnContinue();
+        });
+}
+
+// The label turns from "Next" to "Continue" with the result; a language change keeps that.
+void UIPKScores::RefrshUI() { SetText(overText, PKRoundKit::Text(resultShown_ ? kTextContinue : kTextNext)); }
+void UIPKScores::InitActive() { RefrshUI(); }
+void UIPKScores::UIDestroy() {}
+
+// [Scoring] -----------------------------------------------------------------------------
+
+double UIPKScores::BeginAddScore(int index, const std::string& nameStr) const {
+    if (index < 1 || index > 18 || index == static_cast<int>(ModelType::Body)) return 0;
+    const std::string id = PKRoundKit::CutName(nameStr);
+    double points = 0;
+    for (const SlotItem& row : SlotItems(index))
+        if (row.resourceid == id) points = PkId >= 1 && PkId <= 8 ? row.scores[static_cast<std::size_t>(PkId - 1)] : 0;
+    return points;
+}
+
+int UIPKScores::ScoreOf(UIModel& doll, std::vector<std::string>& list) const {
+    list = doll.GetStringList();
+    double sum = 0;
+    for (const std::string& entry : list) {
+        const std::optional<int> slot = PKRoundKit::SlotOf(entry);
+        if (!slot) {
+            eng::LogWarning("UIPKScores: \"" + entry.substr(0, 40) + "\" names no slot; it scores 0");
+            continue;
+        }
+        sum += BeginAddScore(*slot, entry);
+    }
+    const double whole = std::trunc(sum);
+    if (!(std::fabs(whole) < std::numeric_limits<int>::max())) return 0;
+    return static_cast<int>(whole);
+}
+
+void UIPKScores::SetUImodel(const std::string& selfName, const std::string& AiName) {
+    eng::SceneObject* selfObject = gameObject().FindChild(selfName);
+    eng::SceneObject* aiObject = gameObject().FindChild(AiName);
+    self = selfObject ? selfObject->GetComponent<UIModel>() : nullptr;
+    ai = aiObject ? aiObject->GetComponent<UIModel>() : nullptr;
+    if (!self || !ai) {
+        eng::LogError("UIPKScores: dolls \"" + selfName + "\" and \"" + AiName + "\" are not here");
+        ShowResult(0, 0);
+        return;
+    }
+    const int selfTotal = ScoreOf(*self.Get(), nameList);
+    const int aiTotal = ScoreOf(*ai.Get(), namelist2);
+
+    eng::Ref<UIPKScores> ref(this);
+    eng::Ref<eng::Text> selfText = selfScore, aiText = aiScore;
+    if (eng::Text* t = selfText.Get())
+        eng::Tweens::Int(ShownNumber(selfText), selfTotal, kCountUpSeconds, [selfText](int v) {
+            if (eng::Text* shown = selfText.Get()) shown->text = std::to_string(v);
+        }).SetTarget(t);
+    if (eng::Text* t = aiText.Get()) {
+        eng::Tweens::Int(ShownNumber(aiText), aiTotal, kCountUpSeconds, [aiText](int v) {
+            if (eng::Text* shown = aiText.Get()) shown->text = std::to_string(v);
+        })
+            .SetTarget(t)
+            .OnComplete([ref, selfTotal, aiTotal] {
+                if (UIPKScores* panel = ref.Get()) panel->ShowResult(selfTotal, aiTotal);
+            });
+    } else {
+        ShowResult(selfTotal, aiTotal);
+    }
+}
+
+int UIPKScores::ShownNumber(const eng::Ref<eng::Text>& text) {
+    const eng::Text* t = text.Get();
+    if (!t) return 0;
+    int value = 0;
+    const std::string& s = t->text;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    return ec == std::errc() && end == s.data() + s.size() ? value : 0;
+}
+
+void UIPKScores::ShowResult(int selfTotal, int aiTotal) {
+    const bool won = aiTotal < selfTotal;
+    if (eng::Toggle* badge = tog.Get()) badge->SetIsOn(!won);
+    if (eng::Text* headline = title.Get()) {
+        headline->text = PKRoundKit::Text(won ? kTextVictory : kTextFailed);
+        headline->color = eng::Color::White();
+        if (auto* outline = headline->gameObject().GetComponent<eng::Outline>())
+            outline->effectColor = won ? kVictoryOutline : kDefeatOutline;
+    }
+    SetText(scoreText, won ? "+20" : "+5");
+    SetShown(tog, true);
+    SetShown(score, true);
+    SetShown(over, true);
+    resultShown_ = true;
+    RefrshUI();
+}
+
+// [Outfit record] -----------------------------------------------------------------------
+
+// The lobby reads this back (PKLobbyKit::OutfitFromText) to dress its doll.
+std::string UIPKScores::OutfitText(const ItemData& outfit) {
+    eng::Json j = eng::Json::object();
+    ItemData::ForEachSavedField([&j](const char* name, const std::string& value) { j[name] = value; }, outfit);
+    return j.dump();
+}
+
+void UIPKScores::SetDataMessage() {
+    ItemData outfit;
+    if (UIModel* doll = self.Get()) {
+        for (const OutfitLayer& layer : kOutfitLayers) {
+            eng::Image* image = doll->Layer(layer.slot);
+            if (image && image->gameObject().activeSelf() && image->sprite)
+                outfit.*layer.field = PKRoundKit::CutName(image->sprite->name);
+        }
+    } else {
+        eng::LogWarning("UIPKScores: no player doll; the outfit is empty");
+    }
+    ext2 = OutfitText(outfit);
+}
+
+// [Continue] ----------------------------------------------------------------------------
+
+void UIPKScores::OnContinue() {
+    // One booking per round, however often Continue is tapped before the panel leaves.
+    if (continued_) return;
+    continued_ = true;
+    PKRoundKit::PlayClick();
+    if (ShownNumber(aiScore) < ShownNumber(selfScore)) {
+        playerData.pkWinCount += 1;
+        BrenloSDK::BrenloApp::CustomEvent("VSwinner", "1");
+        playerData.PkScore += kWinHonour;
+    } else {
+        BrenloSDK::BrenloApp::CustomEvent("VSfailed", "1");
+        playerData.PkScore += kLossHonour;
+    }
+    UniversalSaveDataByBF(InformationManager::SavePath(), playerData);
+    PmRank();
+    PKRoundKit::InterstitialGate(*this, "int_overPk_ready", "int_overPk_play", [] {
+        eng::Log("UIPKScores: back to the lobby");
+        RemovePanel(UIPanelType::UIPKScores);
+        LoadPanel(UIPanelType::UIPK);
+    });
+}
+
+void UIPKScores::PmRank() {
+    // Taken now: the next preparation empties the pick log, and the answer may be late.
+    const std::int64_t ceng = playerData.PkScore;
+    const std::string ext1 = Utility::Interface.ToJson(InstructPlayer::lisDate);
+    const std::string outfit = ext2;
+    BrenloFW::Network::instance.GetServerTime([ceng, ext1, outfit](bool ok, const eng::Json& reply) {
+        if (!ok) {
+            eng::Log("UIPKScores: no server time; the round is not uploaded");
+            return;
+        }
+        const std::int64_t systime = eng::JsonInt(reply, "systime", 0);
+        const std::int64_t wend = eng::JsonInt(reply, "wend", 0);
+        if (wend <= 0) {
+            eng::LogWarning("UIPKScores: the server time has no week end; the round is not uploaded");
+            return;
+        }
+        eng::Log("UIPKScores: upload at " + std::to_string(systime) + ", week ends " + std::to_string(wend));
+        BrenloFW::Network& net = BrenloFW::Network::instance;
+        net.userdata.continent = PkAiStyle;
+        net.userdata.icon = playerData.playerHeadid;
+        net.UploadPM(kBoardType, ceng, wend, ext1, outfit, [](bool, const eng::Json&) {}, 0);
+    });
+}

@@ -1,0 +1,42 @@
+#include "battle/UIPKWin.h"
+
+#include "battle/PKRoundKit.h"
+#include "core/InformationManager.h"
+#include "platform/engine/templates.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "sdk/BrenloApp.h"
+
+namespace {
+constexpr int kTextVictory = 28;
+}
+
+void UIPKWin::Deserialize(const eng::TemplateFields& fields) {
+    toback = fields.ComponentRef<eng::Button>("toback");
+    title = fields.ComponentRef<eng::Text>("title");
+}
+
+void UIPKWin::Init() { playerData.pkWinCount += 1; }
+
+void UIPKWin::InitStartAddEvent() {
+    RefrshUI();
+    BrenloSDK::BrenloApp::CustomEvent("VSwinner", "1");
+    eng::Ref<UIPKWin> ref(this);
+    if (eng::Button* b = toback.Get())
+        b->onClick.AddListener([ref] {
+            UIPKWin* panel = ref.Get();
+            if (!panel) return;
+            PKRoundKit::PlayClick();
+            PKRoundKit::InterstitialGate(*panel, "int_vswon_ready", "int_vswon_play", [] {
+                RemovePanel(UIPanelType::UIPKWin);
+                if (!playerData.iscp) UniversalSaveDataByBF(InformationManager::SavePath(), playerData);
+            });
+        });
+}
+
+void UIPKWin::RefrshUI() {
+    if (eng::Text* t = title.Get()) t->text = PKRoundKit::Text(kTextVictory);
+}
+
+void UIPKWin::InitActive() {}
+void UIPKWin::UIDestroy() {}

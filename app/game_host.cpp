@@ -49,7 +49,12 @@ bool GameHost::Boot(const Config& config) {
     std::string data = opt.dataDir.empty() ? eng::Device::DefaultDataPath() : opt.dataDir;
     if (!eng::Device::SetPersistentDataPath(data)) return false;
 
-    std::vector<std::string> roots{config.assetsDir};
+    std::vector<std::string> roots;
+    if (!config.overrideDir.empty()) {
+        if (std::filesystem::is_directory(config.overrideDir)) roots.push_back(config.overrideDir);
+        else eng::LogWarning("GameHost: no folder " + config.overrideDir + " for --assets; using the packed resources");
+    }
+    roots.push_back(config.assetsDir);
     if (std::filesystem::is_directory(config.artDir)) roots.push_back(config.artDir);
     else eng::LogWarning("GameHost: no art pack at " + config.artDir + "; sprites will be missing");
     eng::Resources::SetRoots(roots);

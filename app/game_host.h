@@ -22,8 +22,9 @@ class GameHost final : public ScriptHost {
 public:
     struct Config {
         Options options;
-        std::string assetsDir;
-        std::string artDir;
+        std::string overrideDir;  // --assets: looked up first, may hold only some resources
+        std::string assetsDir;    // the packed templates and settings
+        std::string artDir;       // the placeholder art pack
     };
 
     GameHost();

@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
     GameHost host;
     GameHost::Config config;
     config.options = opt;
-    config.assetsDir = opt.assetsDir.empty() ? exeDir + "/assets" : opt.assetsDir;
+    config.overrideDir = opt.assetsDir;
+    config.assetsDir = exeDir + "/assets";
     config.artDir = exeDir + "/art";
     if (!host.Boot(config)) return 1;
 

@@ -60,6 +60,16 @@ TEST_F(BinaryTest, HeadlessRunWritesAScreenshotAndTheSaveFile) {
     EXPECT_TRUE(fs::exists(dir_ / "data" / "Data.txt")) << r.output;
 }
 
+TEST_F(BinaryTest, AnAssetsFolderAddsToThePackedResources) {
+    // An art pack may replace only some resources; the packed screens must still be found.
+    fs::create_directories(dir_ / "pack");
+    GameRun r = Game("--frames 30 --assets " + (dir_ / "pack").string());
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("first scene"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("no template UIPrefab/UIAttire"), std::string::npos) << r.output;
+    EXPECT_TRUE(fs::exists(dir_ / "data" / "Data.txt")) << r.output;
+}
+
 TEST_F(BinaryTest, ScriptScreenshotsAndQuits) {
     fs::path shot = dir_ / "mid.png";
     std::string script = Write("s.txt", "wait 0.5\ntapxy 540 960\nscreenshot " + shot.string() + "\nquit\n");

@@ -8,6 +8,7 @@
 #include "battle/InstructPlayer.h"
 #include "battle/PKRoundKit.h"
 #include "core/InformationManager.h"
+#include "core/ItemDataLayers.h"
 #include "core/Utility.h"
 #include "dressing/UIModel.h"
 #include "platform/engine/log.h"
@@ -55,23 +56,6 @@ template <class T>
 void SetShown(const eng::Ref<T>& c, bool shown) {
     if (T* component = c.Get()) component->gameObject().SetActive(shown);
 }
-
-// The eighteen layers of an outfit record with the slot each one shows.
-struct OutfitLayer {
-    std::string ItemData::*field;
-    ModelType slot;
-};
-constexpr OutfitLayer kOutfitLayers[] = {
-    {&ItemData::afterHair, ModelType::AfterHair}, {&ItemData::body, ModelType::Body},
-    {&ItemData::hair, ModelType::BeforHair},      {&ItemData::face, ModelType::Face},
-    {&ItemData::eyebrow, ModelType::Eyebrow},     {&ItemData::eye, ModelType::Eye},
-    {&ItemData::mouth, ModelType::Mouth},         {&ItemData::bib, ModelType::Bib},
-    {&ItemData::knapsack, ModelType::Knapsack},   {&ItemData::loosecoat, ModelType::Loosecoat},
-    {&ItemData::Dress, ModelType::Dress},         {&ItemData::shirt, ModelType::Shirt},
-    {&ItemData::shortSkirt, ModelType::ShortSkirt}, {&ItemData::shoes, ModelType::Shoes},
-    {&ItemData::trousers, ModelType::Trousers},   {&ItemData::Socks, ModelType::Socks},
-    {&ItemData::headdress, ModelType::Headdress}, {&ItemData::Wing, ModelType::Wing},
-};
 
 }  // namespace
 
@@ -205,10 +189,10 @@ std::string UIPKScores::OutfitText(const ItemData& outfit) {
 void UIPKScores::SetDataMessage() {
     ItemData outfit;
     if (UIModel* doll = self.Get()) {
-        for (const OutfitLayer& layer : kOutfitLayers) {
-            eng::Image* image = doll->Layer(layer.slot);
+        for (const ItemDataLayer& layer : kItemDataLayers) {
+            eng::Image* image = doll->Layer(layer.type);
             if (image && image->gameObject().activeSelf() && image->sprite)
-                outfit.*layer.field = PKRoundKit::CutName(image->sprite->name);
+                outfit.*layer.text = PKRoundKit::CutName(image->sprite->name);
         }
     } else {
         eng::LogWarning("UIPKScores: no player doll; the outfit is empty");

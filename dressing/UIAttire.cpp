@@ -7,6 +7,7 @@
 
 #include "core/GameManager.h"
 #include "core/InformationManager.h"
+#include "core/ItemDataLayers.h"
 #include "core/Utility.h"
 #include "dressing/UIAttireShowItem.h"
 #include "dressing/UIMain.h"
@@ -44,23 +45,6 @@ constexpr int kTextSaveDoll = 3;
 constexpr int kPhotoWidth = 1080;
 constexpr int kPhotoHeight = 1920;
 constexpr std::string_view kWornAtlases = "Atlas_Apparel/";
-
-// The eighteen layers of a saved doll, in the order they are stored and loaded.
-struct StoredLayer {
-    std::string ItemData::*text;
-    ModelType type;
-};
-constexpr StoredLayer kStoredLayers[] = {
-    {&ItemData::afterHair, ModelType::AfterHair}, {&ItemData::body, ModelType::Body},
-    {&ItemData::hair, ModelType::BeforHair},      {&ItemData::face, ModelType::Face},
-    {&ItemData::eyebrow, ModelType::Eyebrow},     {&ItemData::eye, ModelType::Eye},
-    {&ItemData::mouth, ModelType::Mouth},         {&ItemData::bib, ModelType::Bib},
-    {&ItemData::knapsack, ModelType::Knapsack},   {&ItemData::loosecoat, ModelType::Loosecoat},
-    {&ItemData::Dress, ModelType::Dress},         {&ItemData::shirt, ModelType::Shirt},
-    {&ItemData::shortSkirt, ModelType::ShortSkirt}, {&ItemData::shoes, ModelType::Shoes},
-    {&ItemData::trousers, ModelType::Trousers},   {&ItemData::Socks, ModelType::Socks},
-    {&ItemData::headdress, ModelType::Headdress}, {&ItemData::Wing, ModelType::Wing},
-};
 
 std::string WornAtlasOf(ModelType type) {
     return std::string(kWornAtlases) + SlotName(static_cast<int>(type));
@@ -464,7 +448,7 @@ bool UIAttire::SetDataMessage(eng::SceneObject& obj) {
         eng::LogError("UIAttire: " + obj.Path() + " carries no doll");
         return false;
     }
-    for (const StoredLayer& stored : kStoredLayers) {
+    for (const ItemDataLayer& stored : kItemDataLayers) {
         std::string& text = itemdata.*stored.text;
         text.clear();
         const eng::Image* layer = doll->Layer(stored.type);
@@ -629,7 +613,7 @@ void UIAttire::EditorUImodel(const std::string& info) {
     thiData.Clear();
     thiData.Insert(found->first, found->second);
     const ItemData& record = thiData.begin()->second;
-    for (const StoredLayer& stored : kStoredLayers) {
+    for (const ItemDataLayer& stored : kItemDataLayers) {
         eng::Vec3 tint;
         if (stored.type == ModelType::AfterHair) tint = record.afterHaircolor;
         if (stored.type == ModelType::BeforHair) tint = record.haircolor;

@@ -21,6 +21,8 @@ eng::SignedTransport::Options TransportOptions() {
     o.holdRequests = [] { return Network::instance.IsPauseRequest; };
     o.stopDownloads = [] { return Network::instance.Pause; };
     o.cacheFolder = [] { return eng::Device::PersistentDataPath(); };
+    o.maxAnswerBytes = [] { return static_cast<std::uint64_t>(BnlFWSettings::Instance().maxAnswerBytes); };
+    o.maxDownloadBytes = [] { return static_cast<std::uint64_t>(BnlFWSettings::Instance().maxDownloadBytes); };
     return o;
 }
 

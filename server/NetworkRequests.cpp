@@ -231,7 +231,12 @@ void Network::DownloadOne(std::vector<UpdateList> list, DownloadCallback callbac
     const int count = static_cast<int>(list.size());
     for (int i = position; i < count; ++i) {
         std::optional<std::string> local = eng::Files::UnderBase(folder, list[i].abname);
-        if (!local) continue;  // a name that would leave the data folder is never written
+        if (!local) {
+            // Never written, and the list is not done: the chain stops here, as after a failed download.
+            eng::LogWarning("Network: update " + std::to_string(i + 1) + " of " + std::to_string(count) +
+                            " names no file in the data folder; the update stops");
+            return;
+        }
         if (eng::Files::Exists(*local)) continue;
         const std::string temp = *local + ".temp";
         const std::string url = Config::staticUrl() + PathEscape(std::filesystem::path(list[i].abname).filename().string());

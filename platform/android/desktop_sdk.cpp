@@ -393,7 +393,7 @@ struct DesktopSdk::Impl {
         auto target = Expect(listener, "OnPayListener", "Pay");
         Settings s = SettingsCopy();
         if (!target || s.payOutcome == "never") return;
-        Json order = Json::parse(orderJson, nullptr, false);
+        Json order = ParseJson(orderJson);
         if (!order.is_object() || !order.contains("productId") || !order["productId"].is_string()) {
             LogWarning("DesktopSdk: Pay got an order that is not a JSON object with a productId");
             return Later(s.payDelayMs, target, "onError", {-1, "bad order"});
@@ -517,7 +517,7 @@ void DesktopSdk::Start() {
         } else {
             std::stringstream text;
             text << in.rdbuf();
-            settings = Json::parse(text.str(), nullptr, false);
+            settings = ParseJson(text.str());
             if (settings.is_discarded() || !settings.is_object()) {
                 LogWarning("DesktopSdk: " + file + " is not a JSON object, using the built-in behaviour");
                 settings = Json::object();

@@ -77,7 +77,9 @@ TEST_F(UISettingNameTest, LaterSubmitsComeAfterTheInterstitialGate) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Configure({{"interstitial", {{"ready", c.adReady}, {"outcome", "never"}}}});
+        // The guest login never succeeds, so the game gets no session of its own.
+        Configure({{"interstitial", {{"ready", c.adReady}, {"outcome", "never"}}}, {"login", {{"failFirst", 1000}}}});
+        BrenloFW::Network::ResetInstance();
         BootGame();
         eng::Prefs::Shared().SetString("subit", "1");
         UIBase::playerData.iscp = c.iscp;

@@ -90,6 +90,10 @@ protected:
     // A member account, its area list and the area login to "s4", as the login chain does.
     void LogIn(const std::string& uid) {
         BrenloFW::Network& net = BrenloFW::Network::instance;
+        // The game's own login chain (the SDK's guest account) ends with its first upload;
+        // logging in by hand before that would race it.
+        ASSERT_TRUE(Pump([&] { return server_->Count("save4") > 0; })) << "the game's login chain";
+        Pump([] { return false; }, 0.1);
         server_->AddAccount(uid, uid);
         int step = 0;
         bool ok = false;

@@ -160,6 +160,10 @@ protected:
     }
     void LogIn(const std::string& uid) {
         BrenloFW::Network& net = BrenloFW::Network::instance;
+        // The game's own login chain (the SDK's guest account) ends with its first upload;
+        // logging in by hand before that would race it.
+        ASSERT_TRUE(StepUntilNet([&] { return server_->Count("save4") > 0; })) << "the game's login chain";
+        StepUntilNet([] { return false; }, 6);
         server_->AddAccount(uid, uid);
         int calls = 0;
         bool ok = false;

@@ -12,6 +12,8 @@ namespace {
 
 using Fault = testsupport::TestGameServer::Fault;
 
+const std::string kStaleLog = "{\"target\":[{\"ID\":\"2.4\",\"time\":\"0.50\"}]}";
+
 class UIPKDescribeTest : public PKTest {
 protected:
     static eng::Json Record(const std::string& theme, const std::string& log) {
@@ -28,7 +30,7 @@ protected:
     static void StaleOpponent() {
         UIBase::pkName = "Old";
         UIBase::icon = "9";
-        UIBase::PkAiString = "{\"target\":[]}";
+        UIBase::PkAiString = kStaleLog;
     }
     static std::string Question(int theme) {
         return Utility::GetLanguage(static_cast<int>(PK::list().Find(theme)->language), UIBase::playerData.currLanague);
@@ -93,9 +95,10 @@ TEST_F(UIPKDescribeTest, TheOpponentAndThemeComeFromARecordedPlayer) {
         {"theme, no pick log", {{"code", 1}, {"list", {Record("3", "")}}}, 0, "Rival", "5", ""},
         {"a theme that is none", {{"code", 1}, {"list", {Record("99", kLog)}}}, 0, "Rival", "5", kLog},
         {"an unreadable pick log", {{"code", 1}, {"list", {Record("3", "{\"target\": 7")}}}, 0, "Rival", "5", ""},
-        {"no rows", {{"code", 1}, {"list", eng::Json::array()}}, 0, "", "", ""},
-        {"no list", {{"code", 1}}, 0, "", "", ""},
-        {"refused", nullptr, 0, "", "", ""},
+        // Without a record the last match's opponent and pick log stay.
+        {"no rows", {{"code", 1}, {"list", eng::Json::array()}}, 0, "Old", "9", kStaleLog},
+        {"no list", {{"code", 1}}, 0, "Old", "9", kStaleLog},
+        {"refused", nullptr, 0, "Old", "9", kStaleLog},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,8 +150,8 @@ TEST_F(UIPKDescribeTest, WithoutAnAnswerTheThemeIsDrawnAfterFiveSeconds) {
 
     PumpSeconds(0.3);
     EXPECT_NE(Theme()->suitId, 0);
-    EXPECT_EQ(UIBase::pkName, "");
-    EXPECT_EQ(UIBase::PkAiString, "");
+    EXPECT_EQ(UIBase::pkName, "Old");
+    EXPECT_EQ(UIBase::PkAiString, kStaleLog);
     EXPECT_TRUE(Theme()->toGo->interactable);
 }
 

@@ -29,13 +29,11 @@ protected:
     static eng::Json Row(const std::string& name, const std::string& head, int honour, const std::string& outfit) {
         return {{"pm_nickname", name}, {"pm_icon", head}, {"pm_ceng", honour}, {"pm_ext2", outfit}};
     }
+    static std::string RowPath(int rank) { return "bg/rank/Scroll View/Viewport/Content/" + std::to_string(rank); }
     std::string RowText(int rank, const char* child) {
-        return TextOf(UIPanelType::UIPK,
-                      "bg/rank/Scroll View/Viewport/Content/" + std::to_string(rank) + "/kuang/" + child);
+        return TextOf(UIPanelType::UIPK, RowPath(rank) + "/kuang/" + child);
     }
-    bool RowShown(int rank) {
-        return ShownIn(UIPanelType::UIPK, "bg/rank/Scroll View/Viewport/Content/" + std::to_string(rank));
-    }
+    bool RowShown(int rank) { return ShownIn(UIPanelType::UIPK, RowPath(rank)); }
 
     // Logs in, serves `board` as the week's board and opens the lobby on it.
     void LobbyWithBoard(const eng::Json& board) {
@@ -224,8 +222,14 @@ TEST_F(UIPKTest, TheWeeksBoardFillsTheRowsTheCacheAndTheDoll) {
     EXPECT_EQ(RowText(4, "titleName"), "Dot");
     EXPECT_EQ(SpriteOf(UIPanelType::UIPK, "bg/rank/Scroll View/Viewport/Content/1/kuang/portraitID"), "4");
     EXPECT_EQ(log_.Count("UIPkItemInfo: no head icon \"42\""), 1);
-    EXPECT_TRUE(RowShown(4));
-    EXPECT_FALSE(RowShown(5));
+    // Ranks past this week's board keep their rows with their numbers; the top three their medals.
+    for (int rank = 1; rank <= 10; ++rank) {
+        SCOPED_TRACE(rank);
+        EXPECT_TRUE(RowShown(rank));
+        EXPECT_EQ(ShownIn(UIPanelType::UIPK, RowPath(rank) + "/kuang/first"), rank <= 3);
+        EXPECT_EQ(ShownIn(UIPanelType::UIPK, RowPath(rank) + "/kuang/firstText"), rank > 3);
+        EXPECT_EQ(RowText(rank, "firstText"), std::to_string(rank));
+    }
     EXPECT_EQ(LobbyWears(ModelType::BeforHair), "2.3");
     EXPECT_EQ(LobbyWears(ModelType::Dress), "10.3");
     EXPECT_EQ(TextOf(UIPanelType::UIPK, "bg/info/paiming"), "7");
@@ -251,7 +255,10 @@ TEST_F(UIPKTest, TheWeeksBoardFillsTheRowsTheCacheAndTheDoll) {
     OpenLobby();
     EXPECT_EQ(RowText(1, "titleName"), "Ann");
     EXPECT_EQ(RowText(4, "titleName"), "Dot");
-    EXPECT_FALSE(RowShown(5));
+    for (int rank : {5, 10}) {
+        EXPECT_TRUE(RowShown(rank));
+        EXPECT_EQ(RowText(rank, "firstText"), std::to_string(rank));
+    }
     TapIn(UIPanelType::UIPK, "bg/rank/Scroll View/Viewport/Content/2");
     EXPECT_EQ(LobbyWears(ModelType::Dress), "10.4");
 }

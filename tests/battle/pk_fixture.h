@@ -22,6 +22,7 @@
 #include "platform/ui/toggle.h"
 #include "server/BnlFWSettings.h"
 #include "server/Network.h"
+#include "tests/support/game_server_settings.h"
 #include "tests/support/loopback_fixture.h"
 
 namespace battletest {
@@ -39,15 +40,7 @@ protected:
         server_ = std::make_unique<testsupport::TestGameServer>(testsupport::kTestSignKey, testsupport::kTestSdkKey,
                                                                 eng::Device::AppIdentifier());
         ASSERT_TRUE(server_->Start());
-        BrenloFW::BnlFWSettings::ResetInstance();
-        BrenloFW::BnlFWSettings& s = BrenloFW::BnlFWSettings::Instance();
-        s.serverScheme = "http";
-        s.serverName = "game";
-        s.serverDomain = server_->domain();
-        s.sdkServerAddress = server_->sdkAddress();
-        s.signKey = testsupport::kTestSignKey;
-        s.timeoutSeconds = 1;
-        BrenloFW::Network::ResetInstance();
+        testsupport::PointClientAt(*server_, 1);
         PKRewardHook::Set([this](const std::string& id) { rewards_.push_back(id); });
     }
     void TearDown() override {

@@ -9,6 +9,7 @@
 #include "platform/http/http.h"
 #include "server/BnlFWSettings.h"
 #include "server/Network.h"
+#include "tests/support/game_server_settings.h"
 #include "tests/support/loopback_fixture.h"
 #include "wish_settings_fixture.h"
 
@@ -40,14 +41,7 @@ protected:
         server_ = std::make_unique<TestGameServer>(testsupport::kTestSignKey, testsupport::kTestSdkKey,
                                                    eng::Device::AppIdentifier());
         ASSERT_TRUE(server_->Start());
-        BrenloFW::BnlFWSettings::ResetInstance();
-        BrenloFW::BnlFWSettings& s = BrenloFW::BnlFWSettings::Instance();
-        s.serverScheme = "http";
-        s.serverName = "game";
-        s.serverDomain = server_->domain();
-        s.sdkServerAddress = server_->sdkAddress();
-        s.signKey = testsupport::kTestSignKey;
-        BrenloFW::Network::ResetInstance();
+        testsupport::PointClientAt(*server_, 8);
         BootAll();
         Settle();
         // Store answers wait for the test to let them through.

@@ -35,13 +35,6 @@ protected:
     static std::string Question(int theme) {
         return Utility::GetLanguage(static_cast<int>(PK::list().Find(theme)->language), UIBase::playerData.currLanague);
     }
-    static void OwnSuitOfTheme(int theme, bool owned) {
-        const Class_suit* row = suit::list().Find(PK::list().Find(theme)->suit);
-        for (const std::string* piece : {&row->sort, &row->hairfront, &row->makeup, &row->brow, &row->eye, &row->mouth,
-                                         &row->neck, &row->bag, &row->coat, &row->dress, &row->shirt, &row->kilt,
-                                         &row->shoe, &row->trousers, &row->socks, &row->hairbehind, &row->wing})
-            if (*piece != "0" && *piece != "0.0.0") UIBase::playerData.UnLock[*piece] = owned ? "false" : "pkTrue";
-    }
 };
 
 const std::string kLog = "{\"target\":[{\"ID\":\"2.3\",\"time\":\"1.25\"}]}";
@@ -161,7 +154,7 @@ TEST_F(UIPKDescribeTest, ChallengeGoesThroughTheSuitDrawOnlyWhileTheThemeSuitHas
     server_->SetAnswer("getmatch", {{"code", 1}, {"list", {Record("2", kLog)}}});
     for (bool owned : {true, false}) {
         SCOPED_TRACE(owned ? "suit owned" : "suit locked");
-        OwnSuitOfTheme(2, owned);
+        OwnThemeSuit(2, owned);
         ChooseTheme();
         TapIn(UIPanelType::UIPKDescribe, "bg/toGo");
         EXPECT_EQ(Panel(UIPanelType::UIPKDescribe), nullptr);

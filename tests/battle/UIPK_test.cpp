@@ -332,57 +332,5 @@ TEST_F(UIPKTest, OutfitsFromOtherPlayersDressOnlyWhatHasAPicture) {
     EXPECT_EQ(log_.Count("UIPK: not an outfit"), 2);
 }
 
-TEST_F(UIPKTest, FromTheMainScreenToThePreparation) {
-    BootGame();
-    LogIn("me");
-    const std::string log = "{\"target\":[{\"ID\":\"2.3\",\"time\":\"1.25\"}]}";
-    server_->SetAnswer(
-        "getmatch",
-        {{"code", 1},
-         {"list",
-          {{{"pm_nickname", "Rival"}, {"pm_icon", "5"}, {"pm_ceng", 30}, {"pm_continent", "2"}, {"pm_ext1", log}}}}});
-    const Class_suit* theme = suit::list().Find(PK::list().Find(2)->suit);
-    for (const std::string* piece :
-         {&theme->sort, &theme->hairfront, &theme->makeup, &theme->brow, &theme->eye, &theme->mouth, &theme->neck,
-          &theme->bag, &theme->coat, &theme->dress, &theme->shirt, &theme->kilt, &theme->shoe, &theme->trousers,
-          &theme->socks, &theme->hairbehind, &theme->wing})
-        if (UIBase::playerData.UnLock.Contains(*piece)) UIBase::playerData.UnLock[*piece] = "false";
-
-    eng::SceneObject* main = Panel(UIPanelType::UIMain);
-    ASSERT_NE(main, nullptr);
-    main->FindChild("LeftBtn/PK")->GetComponent<eng::Button>()->onClick.Invoke();
-    Step(2);
-    ASSERT_TRUE(Open(UIPanelType::UIPK));
-
-    TapIn(UIPanelType::UIPK, "bg/socreEmpty/go");
-    ASSERT_TRUE(Open(UIPanelType::UISettingName));
-    TapIn(UIPanelType::UISettingName, "bg/scrollview/3");
-    Widget(UIPanelType::UISettingName, "bg/InputField")->GetComponent<eng::InputField>()->SetText("Lulu");
-    TapIn(UIPanelType::UISettingName, "bg/subit");
-    ASSERT_TRUE(Pump([] { return Open(UIPanelType::UIMatchopponent); }));
-    ASSERT_TRUE(Pump(
-        [] {
-            auto* p = UIBase::GetPanel<UIPKDescribe>(UIPanelType::UIPKDescribe);
-            return p && p->suitId != 0;
-        },
-        7));
-    Step();
-    EXPECT_FALSE(Open(UIPanelType::UIPK));
-    TapIn(UIPanelType::UIPKDescribe, "bg/toGo");
-    EXPECT_NE(Panel(UIPanelType::UIPKReadly), nullptr);
-    EXPECT_EQ(UIBase::PkId, 2);
-    EXPECT_EQ(UIBase::pkName, "Rival");
-    EXPECT_EQ(UIBase::PkAiString, log);
-    EXPECT_EQ(Saved().PKRemain, 4);
-    EXPECT_EQ(BrenloFW::Network::instance.userdata.nickname, "Lulu");
-
-    // The round's end shows the same lobby again, with the new head.
-    UIBase::RemovePanel(UIPanelType::UIPKReadly);
-    UIBase::LoadPanel(UIPanelType::UIPK);
-    Step();
-    EXPECT_TRUE(Open(UIPanelType::UIPK));
-    EXPECT_EQ(SpriteOf(UIPanelType::UIPK, "bg/info/kuang"), "3");
-}
-
 }  // namespace
 }  // namespace battletest

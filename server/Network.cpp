@@ -568,7 +568,8 @@ void Network::NewPayOrder(const Order& order, ServerReplyCallback callback) {
                 {"pid", PlatformName()},
                 {"pkg", eng::Device::AppIdentifier()},
                 {"ver", eng::Device::AppVersion()}};
-    r.retry = 15;
+    // A buyer is waiting on the answer: two tries (about half a minute at most), not 2^15.
+    r.retry = 1;
     Send(std::move(r), [callback](bool ok, const eng::Json& reply) {
         if (!ok) return Call(callback, false, error_msg(ErrorCode::NoNetwork));
         if (reply.is_null()) return Call(callback, false, error_msg(ErrorCode::Fail));

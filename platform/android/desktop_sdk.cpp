@@ -58,11 +58,12 @@ struct Settings {
     AdSettings interstitial;
     // pay
     bool canPay = true;
-    std::string payOutcome = "success";  // success | fail | otherProduct | never
+    std::string payOutcome = "success";  // success | fail | otherProduct | otherOrder | never
     int payDelayMs = 300;
     int payErrorCode = 1;
     std::string payErrorMsg = "purchase cancelled";
     std::string payOtherProductId = "other.product";
+    std::string payOtherOrderCode = "other-order";
     // cash-out and offerwall, which only the developer demo uses
     int offerwallCredits = 0;
     bool cashOutOk = true;
@@ -163,11 +164,12 @@ bool ReadSettings(const Json& root, Settings& s) {
     ReadAds(top.Child("interstitial"), s.interstitial, false);
     Reader pay = top.Child("pay");
     pay.Get("canPay", s.canPay);
-    pay.GetChoice("outcome", s.payOutcome, {"success", "fail", "otherProduct", "never"});
+    pay.GetChoice("outcome", s.payOutcome, {"success", "fail", "otherProduct", "otherOrder", "never"});
     pay.Get("delayMs", s.payDelayMs);
     pay.Get("errorCode", s.payErrorCode);
     pay.Get("errorMsg", s.payErrorMsg);
     pay.Get("otherProductId", s.payOtherProductId);
+    pay.Get("otherOrderCode", s.payOtherOrderCode);
     Reader cash = top.Child("cashOut");
     cash.Get("ok", s.cashOutOk);
     cash.Get("offerwallCredits", s.offerwallCredits);
@@ -404,6 +406,7 @@ struct DesktopSdk::Impl {
             orderCode = it->get<std::string>();
         if (s.payOutcome == "fail") Later(s.payDelayMs, target, "onError", {s.payErrorCode, s.payErrorMsg});
         else if (s.payOutcome == "otherProduct") Later(s.payDelayMs, target, "onPayed", {orderCode, s.payOtherProductId});
+        else if (s.payOutcome == "otherOrder") Later(s.payDelayMs, target, "onPayed", {s.payOtherOrderCode, productId});
         else Later(s.payDelayMs, target, "onPayed", {orderCode, productId});
     }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/text.h"
 #include "server/BnlFWSettings.h"
 #include "server/Network.h"
+#include "tests/support/game_server_settings.h"
 #include "tests/support/loopback_fixture.h"
 #include "tests/support/test_game_server.h"
 
@@ -140,15 +141,7 @@ protected:
         server_ = std::make_unique<testsupport::TestGameServer>(testsupport::kTestSignKey, testsupport::kTestSdkKey,
                                                                 eng::Device::AppIdentifier());
         ASSERT_TRUE(server_->Start());
-        BrenloFW::BnlFWSettings::ResetInstance();
-        BrenloFW::BnlFWSettings& s = BrenloFW::BnlFWSettings::Instance();
-        s.serverScheme = "http";
-        s.serverName = "game";
-        s.serverDomain = server_->domain();
-        s.sdkServerAddress = server_->sdkAddress();
-        s.signKey = testsupport::kTestSignKey;
-        s.timeoutSeconds = 1;
-        BrenloFW::Network::ResetInstance();
+        testsupport::PointClientAt(*server_, 1);
     }
     bool StepUntilNet(const std::function<bool()>& done, int maxFrames = 1200) {
         for (int i = 0; i < maxFrames; ++i) {

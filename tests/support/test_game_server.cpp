@@ -507,6 +507,12 @@ void TestGameServer::PutRow(int pmtype, const std::string& sid, std::int64_t cen
     impl_->Upload(impl_->boards, q);
 }
 
+void TestGameServer::PutUpload(int pmtype, std::map<std::string, std::string> fields) {
+    fields["pmtype"] = std::to_string(pmtype);
+    std::lock_guard lock(impl_->mutex);
+    impl_->Upload(impl_->boards, fields);
+}
+
 std::vector<std::string> TestGameServer::ErrorLogs() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->errorLogs;

@@ -135,6 +135,9 @@ public:
     void PutSave(const std::string& account, const std::string& blob, int version);
     // A row on a game-server board, as a client upload would leave it.
     void PutRow(int pmtype, const std::string& sid, std::int64_t ceng, const std::string& nickname);
+    // A full upload of another player: `fields` as the upload's query ("sid", "ceng",
+    // "nickname", "icon", "ext1", "ext2", "continent"...).
+    void PutUpload(int pmtype, std::map<std::string, std::string> fields);
     std::vector<std::string> ErrorLogs() const;  // "log" texts received
 
     // [What came in]

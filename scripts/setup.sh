@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs (when missing), then configures and builds.
 # Usage: scripts/setup.sh [build-dir] [extra cmake args...]
+# PD_BUILD_TARGETS names the targets to build (default: all).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -14,6 +15,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   mono-mcs mono-runtime
 )
+# The libFuzzer build needs clang and its runtimes.
+if [[ " $* " == *" -DPAPERDOLL_FUZZ=ON "* ]]; then packages+=(clang-14 libclang-rt-14-dev); fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -31,4 +34,5 @@ if ((${#missing[@]})); then
 fi
 
 cmake -S "$root" -B "$build" -G Ninja "$@" >/dev/null
-ninja -C "$build"
+# shellcheck disable=SC2086
+ninja -C "$build" ${PD_BUILD_TARGETS:-}

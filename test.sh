@@ -15,7 +15,7 @@ if [ "${SKIP_SANITIZE:-0}" != 1 ]; then
 fi
 
 if [ "${SKIP_FUZZ:-0}" != 1 ]; then
-  PD_BUILD_TARGETS=fuzz "$root/scripts/setup.sh" "$root/build-fuzz" -DPAPERDOLL_FUZZ=ON \
+  SETUP_TARGETS=fuzz "$root/scripts/setup.sh" "$root/build-fuzz" -DPAPERDOLL_FUZZ=ON \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 -DPAPERDOLL_WERROR=OFF -DPAPERDOLL_BENCHMARKS=OFF
   "$root/scripts/fuzz.sh" "$root/build-fuzz" "${FUZZ_SECONDS:-30}"
 fi

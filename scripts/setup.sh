@@ -15,6 +15,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   mono-mcs mono-runtime
 )
+# The libFuzzer build needs clang and its runtimes.
+if [[ " $* " == *" -DPAPERDOLL_FUZZ=ON "* ]]; then packages+=(clang-14 libclang-rt-14-dev); fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

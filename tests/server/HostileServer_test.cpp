@@ -109,6 +109,7 @@ TEST_F(HostileServerTest, DownloadsBeyondTheirBoundsWriteNothingAndReportNothing
     server_->PutFile("good.bin", std::string(5000, 'g'));
     server_->PutFileRedirect("moved.bin", Address("game.", appFiles + "good.bin"));
     server_->PutFileRedirect("away.bin", Address("api.game.", appFiles + "good.bin"));
+    server_->PutFileRedirect("twice.bin", Address("game.", appFiles + "moved.bin"));
     struct Case {
         const char* label;
         std::string abname;
@@ -124,6 +125,7 @@ TEST_F(HostileServerTest, DownloadsBeyondTheirBoundsWriteNothingAndReportNothing
         {"a GET longer than its HEAD", "liar.bin", 512ll << 20, "over 1000 bytes"},
         {"a file over the ceiling setting", "good.bin", 4000, "over the download bound of 4000"},
         {"a redirect to another host", "away.bin", 512ll << 20, "another host"},
+        {"a second redirect", "twice.bin", 512ll << 20, "a second redirect"},
         {"a name that leaves the data folder", "../good.bin", 512ll << 20, "the update stops"},
         {"a name that leaves it through a folder", "pack/../../good.bin", 512ll << 20, "the update stops"},
         {"a redirect to the same host is followed", "moved.bin", 512ll << 20, nullptr},

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/engine/log.h"
+#include "platform/files/files.h"
 
 namespace eng::android {
 namespace {
@@ -176,6 +177,12 @@ bool ReadSettings(const Json& root, Settings& s) {
         else cash.Bad("options", "is not an array");
     }
     top.Get("callLogFile", s.callLogFile);
+    // A file of the data folder itself: a plain name, never a path that could lead out.
+    const std::string& log = s.callLogFile;
+    if (!log.empty() && (log == "." || log == ".." || log.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)) {
+        top.Bad("callLogFile", "is not a file name");
+        s.callLogFile.clear();
+    }
     return ok;
 }
 
@@ -282,10 +289,8 @@ struct DesktopSdk::Impl {
     // [Call log]
     void Record(SdkCall call) {
         std::lock_guard lock(mutex);
-        if (!settings.callLogFile.empty() && !dataFolder.empty()) {
-            std::ofstream out(dataFolder + "/" + settings.callLogFile, std::ios::app);
-            if (out) out << call.Text() << '\n';
-        }
+        if (!settings.callLogFile.empty() && !dataFolder.empty())
+            Files::Append(dataFolder + "/" + settings.callLogFile, call.Text() + '\n');
         calls.push_back(std::move(call));
     }
 

@@ -29,7 +29,9 @@ protected:
 
     GameRun Game(const std::string& args) {
         std::string log = (dir_ / "out.txt").string();
-        std::string cmd = std::string(PD_BINARY_DIR) + "/paperdoll --headless --data " + (dir_ / "data").string() + " " +
+        // Run in the test's folder: a script's relative screenshot lands there.
+        std::string cmd = "cd " + dir_.string() + " && " + std::string(PD_BINARY_DIR) +
+                          "/paperdoll --headless --data " + (dir_ / "data").string() + " " +
                           args + " > " + log + " 2>&1";
         GameRun r;
         int status = std::system(cmd.c_str());
@@ -84,6 +86,8 @@ TEST_F(BinaryTest, BadInputNamesItsFaultAndExitsNonZero) {
         {"--script " + Write("bad.txt", "wait 1\nhop\n"), "line 2: unknown command 'hop'"},
         {"--script " + Write("tap.txt", "tap Nowhere/At/All\n"), "no object on screen at Nowhere/At/All"},
         {"--script " + (dir_ / "missing.txt").string(), "cannot read script"},
+        {"--script " + dir_.string(), "not a regular file"},
+        {"--script " + Write("inf.txt", "wait inf\n"), "line 1: wait needs SECONDS"},
         {"--size 12", "--size needs WxH"},
         {"--frobnicate", "unknown option --frobnicate"},
     };
@@ -92,6 +96,13 @@ TEST_F(BinaryTest, BadInputNamesItsFaultAndExitsNonZero) {
         EXPECT_NE(r.exitCode, 0) << c.args;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
     }
+}
+
+TEST_F(BinaryTest, TheDressingScriptPlaysOnANewDataFolder) {
+    // It closes the first-launch pop-ups itself, as its comment says.
+    GameRun r = Game("--script " + std::string(PD_SOURCE_DIR) + "/tests/dressing/dress_three.script");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(IsPng(dir_ / "dressed.png"));
 }
 
 TEST_F(BinaryTest, GalleryShowsTheToolkit) {

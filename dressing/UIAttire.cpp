@@ -82,9 +82,7 @@ bool IsDesignPath(std::string_view first) {
 // The design file of a stored path, looked up in this data folder's DIY folder by its file
 // name (the data folder may have moved since the doll was saved).
 std::optional<std::string> DesignFile(std::string_view stored) {
-    const std::size_t cut = stored.find_last_of("/\\");
-    const std::string_view name = cut == std::string_view::npos ? stored : stored.substr(cut + 1);
-    return eng::Files::UnderBase(InformationManager::DIYPatg(), name);
+    return eng::Files::EntryIn(InformationManager::DIYPatg(), stored);
 }
 
 // A whole design as a sprite with an empty name, which is how a saved doll recognises it.

@@ -122,6 +122,48 @@ TEST_F(SavedDollsTest, WritesCutShortLeaveNoPhantomDollAndAnOrphanPhotoCanBeDele
     EXPECT_TRUE(Saved().ListData.Contains("1"));
 }
 
+// A record read from disk may name any path: it stands for the file of that name in the
+// photo folder or for none, and deleting every doll touches nothing outside the folder.
+TEST_F(SavedDollsTest, CraftedPhotoPathsNeverReachOutsideThePhotoFolder) {
+    const std::string folder = InformationManager::PhonePatg();
+    WritePhoto((root_ / "outside.png").string());
+    fs::create_directories(root_ / "outsideDir");
+    std::ofstream(root_ / "outsideDir" / "keep") << "keep";
+    struct Case { std::string path; bool cell; };
+    const Case cases[] = {
+        {(root_ / "outside.png").string(), true},  // stands for zarnPhone/outside.png
+        {"../outside.png", true},
+        {folder + "/../../outside.png", true},
+        {folder + "/3.png/..", false},
+        {(root_ / "outsideDir").string() + "/.", false},
+        {folder + "/", false},
+        {"", false},
+        {std::string("1.png\0/../x", 11), false},
+    };
+    PlayerData record;
+    int noCell = 0;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        ItemData doll;
+        doll.path = cases[i].path;
+        doll.name = "doll " + std::to_string(i);
+        record.ListData.Insert(std::to_string(i + 1), doll);
+        noCell += !cases[i].cell;
+    }
+    ASSERT_TRUE(eng::Files::MakeFolders(folder));
+    ASSERT_TRUE(SavePlayerData(data(), record));
+    log_.Clear();
+    BootMain();
+    EXPECT_EQ(log_.Count("has a photo path that names no file"), noCell);
+    // The three paths that name "outside.png" share its one cell.
+    ASSERT_EQ(Dolls().size(), 1u);
+    EXPECT_EQ(Dolls()[0]->itemString, folder + "/outside.png");
+    EXPECT_EQ(NameOf(Dolls()[0]), "doll 0");
+    TapCell(Dolls()[0], "save/close");
+    EXPECT_TRUE(fs::exists(root_ / "outside.png"));
+    EXPECT_TRUE(fs::exists(root_ / "outsideDir" / "keep"));
+    EXPECT_FALSE(Saved().ListData.Contains("1"));
+}
+
 TEST_F(SavedDollsTest, PhotosOnTheStageStepAlongAndTheNinthStartsOver) {
     SaveDoll(0, "Anna");
     BootMain();

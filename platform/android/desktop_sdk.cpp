@@ -4,7 +4,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -336,12 +335,15 @@ struct DesktopSdk::Impl {
             return userId = NewUserId();
         }
         std::string file = dataFolder + "/" + kUserIdFile;
-        std::ifstream in(file);
-        std::string kept;
-        if (in && std::getline(in, kept) && !TrimLine(kept).empty()) return userId = TrimLine(kept);
+        // Read only as a regular file, so no FIFO of that name can hold the SDK's thread.
+        const Files::ReadResult read = Files::ReadRegular(file, 4096);
+        if (read.status == Files::ReadResult::Status::Ok) {
+            const std::string text(read.bytes.begin(), read.bytes.end());
+            if (std::string kept = TrimLine(text.substr(0, text.find('\n'))); !kept.empty()) return userId = kept;
+        }
         userId = NewUserId();
-        std::ofstream out(file, std::ios::trunc);
-        if (!(out << userId << '\n')) LogWarning("DesktopSdk: cannot write " + file + ", the guest user id lasts only this run");
+        if (!Files::WriteAtomic(file, userId + "\n"))
+            LogWarning("DesktopSdk: cannot write " + file + ", the guest user id lasts only this run");
         return userId;
     }
 
@@ -519,13 +521,13 @@ void DesktopSdk::Start() {
         LogWarning("DesktopSdk: no data folder set, using the built-in behaviour");
     } else {
         std::string file = folder + "/" + kSettingsFile;
-        std::ifstream in(file);
-        if (!in) {
+        const Files::ReadResult read = Files::ReadRegular(file, 1u << 20);
+        if (read.status == Files::ReadResult::Status::Missing) {
             Log("DesktopSdk: no " + std::string(kSettingsFile) + " in " + folder + ", using the built-in behaviour");
+        } else if (read.status != Files::ReadResult::Status::Ok) {
+            LogWarning("DesktopSdk: cannot read " + read.error + ", using the built-in behaviour");
         } else {
-            std::stringstream text;
-            text << in.rdbuf();
-            settings = ParseJson(text.str());
+            settings = ParseJson(std::string(read.bytes.begin(), read.bytes.end()));
             if (settings.is_discarded() || !settings.is_object()) {
                 LogWarning("DesktopSdk: " + file + " is not a JSON object, using the built-in behaviour");
                 settings = Json::object();

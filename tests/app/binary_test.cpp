@@ -1,6 +1,7 @@
 // Runs the game binary headless, as a player's script would, and checks what it leaves.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -29,8 +30,9 @@ protected:
 
     GameRun Game(const std::string& args) {
         std::string log = (dir_ / "out.txt").string();
-        // Run in the test's folder: a script's relative screenshot lands there.
-        std::string cmd = "cd " + dir_.string() + " && " + std::string(PD_BINARY_DIR) +
+        // Run in the test's folder: a script's relative screenshot lands there. A run that
+        // hangs is stopped and fails.
+        std::string cmd = "cd " + dir_.string() + " && timeout 120 " + std::string(PD_BINARY_DIR) +
                           "/paperdoll --headless --data " + (dir_ / "data").string() + " " +
                           args + " > " + log + " 2>&1";
         GameRun r;
@@ -103,6 +105,21 @@ TEST_F(BinaryTest, TheDressingScriptPlaysOnANewDataFolder) {
     GameRun r = Game("--script " + std::string(PD_SOURCE_DIR) + "/tests/dressing/dress_three.script");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(IsPng(dir_ / "dressed.png"));
+}
+
+// Opened for reading, a FIFO waits for a writer: none of the data folder's files may be
+// opened that way, and the save of that name is left as it is.
+TEST_F(BinaryTest, FifosInTheDataFolderDoNotHoldStartUp) {
+    const fs::path data = dir_ / "data";
+    for (const char* name : {"Data.txt", "prefs.json", "device_id", "sdk_standin.json", "sdk_standin_uid.txt"})
+        ASSERT_EQ(::mkfifo((data / name).c_str(), 0644), 0) << name;
+    GameRun r = Game("--seconds 2");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Data.txt cannot be read (" + (data / "Data.txt").string() + ": not a regular file)"),
+              std::string::npos)
+        << r.output;
+    EXPECT_TRUE(fs::is_fifo(data / "Data.txt"));
+    EXPECT_FALSE(fs::exists(data / "Data.txt.bad"));
 }
 
 TEST_F(BinaryTest, GalleryShowsTheToolkit) {

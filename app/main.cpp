@@ -5,9 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "app/options.h"
 #include "app/script.h"
 #include "platform/engine/log.h"
+#include "platform/files/files.h"
 
 namespace {
 
@@ -24,12 +23,13 @@ std::string ExecutableDir() {
     return ec ? std::string(".") : exe.parent_path().string();
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+// A script is a regular file: a folder or a FIFO given by mistake is an error, not an
+// empty script or a hang.
+std::optional<std::string> ReadScript(const std::string& path, std::string& why) {
+    eng::Files::ReadResult read = eng::Files::ReadRegular(path, 16u << 20);
+    if (read.status == eng::Files::ReadResult::Status::Ok) return std::string(read.bytes.begin(), read.bytes.end());
+    why = read.status == eng::Files::ReadResult::Status::Missing ? "no such file" : read.error;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -48,9 +48,10 @@ int main(int argc, char** argv) {
 
     std::optional<ScriptRunner> script;
     if (!opt.script.empty()) {
-        auto text = ReadFile(opt.script);
+        std::string why;
+        auto text = ReadScript(opt.script, why);
         if (!text) {
-            std::fprintf(stderr, "paperdoll: cannot read script %s\n", opt.script.c_str());
+            std::fprintf(stderr, "paperdoll: cannot read script %s: %s\n", opt.script.c_str(), why.c_str());
             return 2;
         }
         ScriptParse p = ParseScript(*text);

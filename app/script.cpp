@@ -1,6 +1,7 @@
 #include "app/script.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace {
@@ -24,11 +25,13 @@ std::vector<std::string_view> Words(std::string_view s) {
     return out;
 }
 
+// A number of sensible size: "inf", "nan" or 1e300 would stall the run or overflow a
+// coordinate.
 bool Number(std::string_view word, double& out) {
     std::string copy(word);
     char* end = nullptr;
     out = std::strtod(copy.c_str(), &end);
-    return !copy.empty() && end == copy.c_str() + copy.size() && out == out;
+    return !copy.empty() && end == copy.c_str() + copy.size() && std::isfinite(out) && std::fabs(out) <= 1e9;
 }
 
 }  // namespace

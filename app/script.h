@@ -7,9 +7,9 @@
 
 // Scripted input for headless runs (--script FILE), one command a line:
 //   wait SECONDS | tap PATH | tapxy X Y | drag X1 Y1 X2 Y2 SECONDS | screenshot FILE | quit
-// Blank lines and lines starting with '#' are skipped. Coordinates are reference-canvas
-// pixels (1080x1920), origin top left. PATH is a scene path from a root object and may hold
-// blanks ("CanvasUI/UIAttire/BG/Scroll View/Viewport").
+// Blank lines and lines starting with '#' are skipped; numbers are finite and at most 1e9
+// in size ("inf" is refused). Coordinates are reference-canvas pixels (1080x1920), origin top left. PATH is
+// a scene path from a root object and may hold blanks ("CanvasUI/UIAttire/BG/Scroll View").
 struct ScriptCommand {
     enum class Kind { Wait, Tap, TapXY, Drag, Screenshot, Quit };
     Kind kind = Kind::Wait;
@@ -48,7 +48,8 @@ public:
 
     // Returns false once the script failed (see error()); a tap on a missing path fails.
     bool Tick(double now, ScriptHost& host);
-    bool finished() const { return next_ >= commands_.size() && !pendingUp_ && !dragging_; }
+    // A last wait counts: the run is finished once its time has passed.
+    bool finished() const { return next_ >= commands_.size() && !pendingUp_ && !dragging_ && waitUntil_ < 0; }
     bool quitRequested() const { return quit_; }
     const std::string& error() const { return error_; }
 

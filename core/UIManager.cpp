@@ -110,6 +110,7 @@ void UIManager::InitActive() {}
 void UIManager::UIDestroy() {}
 
 void UIManager::InitStartAddEvent() {
+    InformationManager::RemoveLeftovers();
     if (std::optional<PlayerData> saved = UniversalLoadDataByBF<PlayerData>(InformationManager::SavePath())) {
         playerData = std::move(*saved);
         BianliAds();

@@ -2,8 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <random>
 #include <string_view>
@@ -12,6 +10,7 @@
 #include "core/GameManager.h"
 #include "platform/device/device.h"
 #include "platform/engine/log.h"
+#include "platform/files/files.h"
 #include "tables/Language.h"
 #include "tables/SlotTables.h"
 
@@ -86,12 +85,12 @@ std::int32_t Utility::GetTime() const {
 }
 
 std::vector<std::uint8_t> Utility::getImageByte(const std::string& imagePath) const {
-    std::ifstream in(imagePath, std::ios::binary);
-    if (!in) {
-        eng::LogWarning("Utility: cannot read " + imagePath);
-        return {};
-    }
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Only a regular file: a FIFO named like a design would stall the frame for ever.
+    eng::Files::ReadResult read = eng::Files::ReadRegular(imagePath, std::numeric_limits<std::uint64_t>::max());
+    if (read.status == eng::Files::ReadResult::Status::Ok) return std::move(read.bytes);
+    eng::LogWarning("Utility: cannot read " +
+                    (read.status == eng::Files::ReadResult::Status::Missing ? imagePath : read.error));
+    return {};
 }
 
 bool Utility::IsConnectNetWork() { return eng::Device::IsReachable(); }

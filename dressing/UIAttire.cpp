@@ -52,21 +52,12 @@ std::string WornAtlasOf(ModelType type) {
 
 std::string PhotoPath(std::int32_t n) { return InformationManager::PhonePatg() + "/" + std::to_string(n) + ".png"; }
 
-// Photos are only ever written as files directly inside the photo folder, whatever a
-// record read from disk claims.
-bool InPhotoFolder(const std::string& path) {
-    const std::string folder = InformationManager::PhonePatg() + "/";
-    if (path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0) return false;
-    const std::string_view name = std::string_view(path).substr(folder.size());
-    return name != "." && name != ".." && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
-}
-
 bool PhotoNumberTaken(std::int32_t n) {
     const PlayerData& data = UIBase::playerData;
     if (data.ListData.Contains(std::to_string(n + 1))) return true;
     const std::string path = PhotoPath(n);
     for (const auto& [key, record] : data.ListData)
-        if (record.path == path) return true;
+        if (InformationManager::PhotoFile(record.path) == path) return true;
     return eng::Files::Exists(path);
 }
 
@@ -91,9 +82,7 @@ bool IsDesignPath(std::string_view first) {
 // The design file of a stored path, looked up in this data folder's DIY folder by its file
 // name (the data folder may have moved since the doll was saved).
 std::optional<std::string> DesignFile(std::string_view stored) {
-    const std::size_t cut = stored.find_last_of("/\\");
-    const std::string_view name = cut == std::string_view::npos ? stored : stored.substr(cut + 1);
-    return eng::Files::UnderBase(InformationManager::DIYPatg(), name);
+    return eng::Files::EntryIn(InformationManager::DIYPatg(), stored);
 }
 
 // A whole design as a sprite with an empty name, which is how a saved doll recognises it.
@@ -475,10 +464,10 @@ bool UIAttire::SetDataMessage(eng::SceneObject& obj) {
         const ItemData& edited = thiData.begin()->second;
         itemdata.path = edited.path;
         itemdata.name = edited.name;
-        if (!InPhotoFolder(itemdata.path)) {
+        if (!InformationManager::PhotoFile(itemdata.path)) {
             // Its photo could not be rewritten in place: the doll keeps its key and name and
             // takes a new photo of its own.
-            eng::LogWarning("UIAttire: saved doll " + thiData.begin()->first + " has its photo outside the photo folder");
+            eng::LogWarning("UIAttire: saved doll " + thiData.begin()->first + " has a photo path that names no file");
             playerData.indexPhone = FreePhotoNumber();
             itemdata.path = PhotoPath(playerData.indexPhone);
         }
@@ -496,7 +485,8 @@ eng::Routine UIAttire::OnScreenCapture() {
     // canvas on the photo camera.
     co_await eng::WaitForEndOfFrame();
 
-    TakePhoto(itemdata.path);
+    // The record keeps its path as saved; the photo is the file of that name here.
+    if (const std::optional<std::string> file = InformationManager::PhotoFile(itemdata.path)) TakePhoto(*file);
     StoreRecord();
 
     if (eng::Camera* load = LoadCamera.Get()) load->SetEnabled(false);
@@ -595,9 +585,11 @@ void UIAttire::ClanePhoen() {
 }
 
 void UIAttire::EditorUImodel(const std::string& info) {
+    // By file name, as the saved-doll list finds records: the data folder may have moved.
+    const std::optional<std::string> photo = InformationManager::PhotoFile(info);
     const std::pair<std::string, ItemData>* found = nullptr;
     for (const auto& entry : playerData.ListData)
-        if (entry.second.path == info) {
+        if (photo && InformationManager::PhotoFile(entry.second.path) == photo) {
             found = &entry;
             break;
         }
@@ -632,7 +624,16 @@ void UIAttire::SetImage(eng::Image* ima, const std::string& info, eng::Vec3 colo
     const std::string second = amp == std::string::npos ? std::string() : info.substr(amp + 1);
 
     UIModel* doll = uimodel.Get();
-    if (doll && doll->Dress.Get() == ima && IsDesignPath(first)) {
+    // A stored layer names its own slot's atlas and nothing else: the text comes from disk.
+    std::optional<ModelType> slot;
+    for (const ItemDataLayer& stored : kItemDataLayers)
+        if (doll && doll->Layer(stored.type) == ima) slot = stored.type;
+    if (!slot || second != WornAtlasOf(*slot)) {
+        eng::LogWarning("UIAttire: the stored layer \"" + info + "\" is not of this layer's atlas; that layer stays off");
+        ima->gameObject().SetActive(false);
+        return;
+    }
+    if (*slot == ModelType::Dress && IsDesignPath(first)) {
         const std::optional<std::string> file = DesignFile(first);
         std::shared_ptr<eng::Sprite> design = file ? ReadDesign(*file) : nullptr;
         if (!design) {
@@ -645,10 +646,8 @@ void UIAttire::SetImage(eng::Image* ima, const std::string& info, eng::Vec3 colo
         return;
     }
 
-    // Saved texts name the worn-texture atlases only; anything else is not ours to load.
     std::shared_ptr<eng::Sprite> sprite;
-    if (second.starts_with(kWornAtlases))
-        if (std::shared_ptr<eng::SpriteAtlas> atlas = eng::Resources::LoadAtlas(second)) sprite = atlas->GetSprite(first);
+    if (std::shared_ptr<eng::SpriteAtlas> atlas = eng::Resources::LoadAtlas(second)) sprite = atlas->GetSprite(first);
     if (!sprite) {
         // Shown without a picture the layer would be a blank box over the doll.
         eng::LogWarning("UIAttire: no picture \"" + first + "\" in \"" + second + "\"; that layer stays off");

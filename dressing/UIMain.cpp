@@ -403,19 +403,6 @@ void UIMain::FillFromAtlas(const char* atlasPath, MainToggle kind, bool skipLock
     }
 }
 
-std::optional<std::string> UIMain::PhotoFile(const std::string& path) {
-    std::string p = path;
-    for (char& c : p)
-        if (c == '\\') c = '/';
-    const std::string folder = InformationManager::PhonePatg() + "/";
-    if (p.size() <= folder.size() || p.compare(0, folder.size(), folder) != 0) return std::nullopt;
-    const std::string_view name = std::string_view(p).substr(folder.size());
-    if (name.find('/') != std::string_view::npos || name == "." || name == ".." ||
-        name.find('\0') != std::string_view::npos)
-        return std::nullopt;
-    return p;
-}
-
 void UIMain::LoadPhone() {
     const std::string folder = InformationManager::PhonePatg();
     eng::SceneObject* list = content.Get();
@@ -445,7 +432,8 @@ void UIMain::LoadPhone() {
         });
         for (const std::string& name : *names) {
             const std::string path = folder + "/" + name;
-            if (!eng::Files::IsFile(path)) continue;
+            // A write cut short leaves its temporary file: no doll of its own.
+            if (eng::Files::IsTemporary(name) || !eng::Files::IsFile(path)) continue;
             const std::optional<std::uint64_t> size = eng::Files::Size(path);
             const bool tooBig = size && *size > kMaxPhotoBytes;
             if (tooBig) eng::LogWarning("UIMain: " + path + " is too large for a photo");
@@ -475,9 +463,9 @@ void UIMain::LoadPhone() {
     // A doll whose photo has gone still gets a cell, so it can be edited back to a photo,
     // renamed or deleted instead of hiding in the record for ever.
     for (const auto& [key, record] : playerData.ListData) {
-        const std::optional<std::string> file = PhotoFile(record.path);
+        const std::optional<std::string> file = InformationManager::PhotoFile(record.path);
         if (!file) {
-            eng::LogWarning("UIMain: saved doll " + key + " has a photo path outside the photo folder");
+            eng::LogWarning("UIMain: saved doll " + key + " has a photo path that names no file");
             continue;
         }
         if (std::find(listed.begin(), listed.end(), *file) != listed.end()) continue;

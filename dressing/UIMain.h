@@ -102,10 +102,6 @@ protected:
     static void PlayChange();
     // The live main screen's component, or nullptr.
     static UIMain* Screen();
-    // The photo folder's file for a listed or recorded path, with "/" separators; none for
-    // a path that does not name a file directly inside the folder (saved records come from
-    // disk and may carry anything).
-    static std::optional<std::string> PhotoFile(const std::string& path);
 
 private:
     void ApplyLabels();

@@ -84,8 +84,11 @@ void UIMainSaveItem::SetPhoto(std::shared_ptr<eng::Sprite> sprite) {
 }
 
 std::optional<std::string> UIMainSaveItem::RecordKey() const {
+    // By file name: a record saved under another data folder's path is still this photo's.
+    const std::optional<std::string> file = InformationManager::PhotoFile(itemString);
+    if (!file) return std::nullopt;
     for (const auto& [key, record] : playerData.ListData)
-        if (record.path == itemString) return key;
+        if (InformationManager::PhotoFile(record.path) == file) return key;
     return std::nullopt;
 }
 
@@ -96,7 +99,8 @@ void UIMainSaveItem::DeleteDoll() {
         changed = true;
     }
     // Only ever a file of the photo folder itself, whatever a record claims.
-    if (std::optional<std::string> file = PhotoFile(befoPathString); file && eng::Files::IsFile(*file)) {
+    const std::optional<std::string> file = InformationManager::PhotoFile(befoPathString);
+    if (file && eng::Files::IsFile(*file)) {
         if (eng::Files::Delete(*file))
             changed = true;
         else

@@ -15,7 +15,8 @@ struct Sprite;
 
 // One saved doll in the dressup tab: its photo and name, and the four actions delete, edit
 // on the dress-up screen, place the photo on the stage, rename. The doll's record is the
-// first in PlayerData::ListData whose photo path is the cell's.
+// first in PlayerData::ListData whose photo path names the cell's photo file (by file
+// name in this data folder's photo folder; see InformationManager::PhotoFile).
 class UIMainSaveItem final : public UIMain {
 public:
     UIMainSaveItem() = default;

@@ -4,7 +4,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -14,6 +13,7 @@
 #include <utility>
 
 #include "platform/engine/log.h"
+#include "platform/files/files.h"
 
 namespace eng::android {
 namespace {
@@ -178,6 +178,12 @@ bool ReadSettings(const Json& root, Settings& s) {
         else cash.Bad("options", "is not an array");
     }
     top.Get("callLogFile", s.callLogFile);
+    // A file of the data folder itself: a plain name, never a path that could lead out.
+    const std::string& log = s.callLogFile;
+    if (!log.empty() && (log == "." || log == ".." || log.find_first_of(std::string_view("/\\\0", 3)) != std::string::npos)) {
+        top.Bad("callLogFile", "is not a file name");
+        s.callLogFile.clear();
+    }
     return ok;
 }
 
@@ -284,10 +290,8 @@ struct DesktopSdk::Impl {
     // [Call log]
     void Record(SdkCall call) {
         std::lock_guard lock(mutex);
-        if (!settings.callLogFile.empty() && !dataFolder.empty()) {
-            std::ofstream out(dataFolder + "/" + settings.callLogFile, std::ios::app);
-            if (out) out << call.Text() << '\n';
-        }
+        if (!settings.callLogFile.empty() && !dataFolder.empty())
+            Files::Append(dataFolder + "/" + settings.callLogFile, call.Text() + '\n');
         calls.push_back(std::move(call));
     }
 
@@ -331,12 +335,15 @@ struct DesktopSdk::Impl {
             return userId = NewUserId();
         }
         std::string file = dataFolder + "/" + kUserIdFile;
-        std::ifstream in(file);
-        std::string kept;
-        if (in && std::getline(in, kept) && !TrimLine(kept).empty()) return userId = TrimLine(kept);
+        // Read only as a regular file, so no FIFO of that name can hold the SDK's thread.
+        const Files::ReadResult read = Files::ReadRegular(file, 4096);
+        if (read.status == Files::ReadResult::Status::Ok) {
+            const std::string text(read.bytes.begin(), read.bytes.end());
+            if (std::string kept = TrimLine(text.substr(0, text.find('\n'))); !kept.empty()) return userId = kept;
+        }
         userId = NewUserId();
-        std::ofstream out(file, std::ios::trunc);
-        if (!(out << userId << '\n')) LogWarning("DesktopSdk: cannot write " + file + ", the guest user id lasts only this run");
+        if (!Files::WriteAtomic(file, userId + "\n"))
+            LogWarning("DesktopSdk: cannot write " + file + ", the guest user id lasts only this run");
         return userId;
     }
 
@@ -514,13 +521,13 @@ void DesktopSdk::Start() {
         LogWarning("DesktopSdk: no data folder set, using the built-in behaviour");
     } else {
         std::string file = folder + "/" + kSettingsFile;
-        std::ifstream in(file);
-        if (!in) {
+        const Files::ReadResult read = Files::ReadRegular(file, 1u << 20);
+        if (read.status == Files::ReadResult::Status::Missing) {
             Log("DesktopSdk: no " + std::string(kSettingsFile) + " in " + folder + ", using the built-in behaviour");
+        } else if (read.status != Files::ReadResult::Status::Ok) {
+            LogWarning("DesktopSdk: cannot read " + read.error + ", using the built-in behaviour");
         } else {
-            std::stringstream text;
-            text << in.rdbuf();
-            settings = ParseJson(text.str());
+            settings = ParseJson(std::string(read.bytes.begin(), read.bytes.end()));
             if (settings.is_discarded() || !settings.is_object()) {
                 LogWarning("DesktopSdk: " + file + " is not a JSON object, using the built-in behaviour");
                 settings = Json::object();

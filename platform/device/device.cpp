@@ -11,12 +11,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <random>
 #include <sstream>
 
 #include "platform/engine/log.h"
+#include "platform/files/files.h"
 
 namespace eng {
 namespace {
@@ -165,9 +165,13 @@ std::string Device::UniqueDeviceId() {
     DeviceState& s = State();
     if (!s.deviceId.empty()) return s.deviceId;
     std::string file = PersistentDataPath() + "/device_id";
-    std::ifstream in(file);
+    // Read only as a regular file: a FIFO of that name would hold start-up for ever.
     std::string id;
-    if (in && std::getline(in, id) && id.size() == 32) {
+    if (const Files::ReadResult read = Files::ReadRegular(file, 4096); read.status == Files::ReadResult::Status::Ok) {
+        id.assign(read.bytes.begin(), read.bytes.end());
+        id = id.substr(0, id.find('\n'));
+    }
+    if (id.size() == 32) {
         s.deviceId = id;
         return id;
     }
@@ -180,7 +184,7 @@ std::string Device::UniqueDeviceId() {
         for (int n = 0; n < 16; ++n) hex << ((v >> (n * 4)) & 0xf);
     }
     id = hex.str();
-    std::ofstream(file) << id << "\n";
+    Files::WriteAtomic(file, id + "\n");
     s.deviceId = id;
     return id;
 }

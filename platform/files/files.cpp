@@ -1,13 +1,17 @@
 #include "platform/files/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <random>
+#include <limits>
+#include <memory>
 
 #include "platform/engine/log.h"
 
@@ -19,8 +23,10 @@ std::span<const std::uint8_t> AsBytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
+std::string Reason(int error) { return error == ENODEV ? "not a regular file" : std::strerror(error); }
+
 void LogFailure(std::string_view what, const std::string& path, int error) {
-    LogError("Files: cannot " + std::string(what) + " " + path + ": " + std::strerror(error));
+    LogError("Files: cannot " + std::string(what) + " " + path + ": " + Reason(error));
 }
 
 // Writes all of `data` to `fd`, riding out short writes and signals.
@@ -37,8 +43,38 @@ bool WriteAll(int fd, std::span<const std::uint8_t> data) {
     return true;
 }
 
+constexpr std::string_view kTempSuffix = ".tmp";
+
+std::shared_ptr<const Files::FaultHook>& FaultHookSlot() {
+    static std::shared_ptr<const Files::FaultHook> hook;
+    return hook;
+}
+
+Files::Fault FaultFor(Files::Op op, const std::string& path) {
+    std::shared_ptr<const Files::FaultHook> hook = std::atomic_load(&FaultHookSlot());
+    return hook ? (*hook)(op, path) : Files::Fault{};
+}
+
+// Opens a regular file without ever blocking: -1 with errno set, ENODEV for anything that
+// is not a regular file.
+int OpenRegular(const std::string& path, int flags) {
+    if (Files::Fault f = FaultFor(Files::Op::Open, path); f.error) {
+        errno = f.error;
+        return -1;
+    }
+    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = ENODEV;
+        return -1;
+    }
+    return fd;
+}
+
 bool WriteWithFlags(const std::string& path, std::span<const std::uint8_t> data, int flags, std::string_view what) {
-    int fd = ::open(path.c_str(), flags | O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    int fd = OpenRegular(path, flags | O_WRONLY | O_CREAT);
     if (fd < 0) {
         LogFailure(what, path, errno);
         return false;
@@ -53,38 +89,152 @@ bool WriteWithFlags(const std::string& path, std::span<const std::uint8_t> data,
     return ok;
 }
 
-std::string TempNameBeside(const std::string& path) {
-    static std::mt19937_64 random{std::random_device{}()};
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string suffix = ".tmp-";
-    std::uint64_t r = random();
-    for (int i = 0; i < 12; ++i, r >>= 4) suffix.push_back(kHex[r & 0xf]);
-    return path + suffix;
+// The same file as the one `fd` holds still sits at `path`.
+bool StillAt(int fd, const std::string& path) {
+    struct stat held {}, named {};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+// The temporary file of an atomic write, opened, locked against other writers and empty.
+// A writer that got the lock just after an earlier one renamed the file away would
+// otherwise write into the target itself: the lock only counts while the file is still
+// the temporary one.
+int OpenTemporary(const std::string& temp) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        int fd = OpenRegular(temp, O_WRONLY | O_CREAT | O_NOFOLLOW);
+        if (fd < 0) return -1;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno == EWOULDBLOCK ? EBUSY : errno;
+            ::close(fd);
+            errno = error;
+            return -1;
+        }
+        if (!StillAt(fd, temp)) {
+            ::close(fd);
+            continue;
+        }
+        if (::ftruncate(fd, 0) != 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return -1;
+        }
+        return fd;
+    }
+    errno = EBUSY;
+    return -1;
+}
+
+bool IsHex(std::string_view s) {
+    return !s.empty() && s.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+int RemoveTemporariesIn(const fs::path& folder, int depth) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return 0;
+    int removed = 0;
+    for (const fs::directory_entry& entry : it) {
+        const fs::file_status st = entry.symlink_status(ec);
+        if (ec) continue;
+        const std::string path = entry.path().string();
+        if (fs::is_directory(st)) {
+            if (depth > 0) removed += RemoveTemporariesIn(entry.path(), depth - 1);
+            continue;
+        }
+        if (!fs::is_regular_file(st) || !Files::IsTemporary(entry.path().filename().string())) continue;
+        int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        // A writer still at work (another copy of the game on this folder) keeps its file.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillAt(fd, path)) {
+            if (::unlink(path.c_str()) == 0) {
+                ++removed;
+                Log("Files: removed " + path + ", left by a write that did not finish");
+            } else {
+                LogFailure("delete", path, errno);
+            }
+        }
+        ::close(fd);
+    }
+    return removed;
 }
 
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> Files::ReadBytes(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT) LogFailure("read", path, errno);
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> out;
-    std::uint8_t buffer[64 * 1024];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            LogFailure("read", path, errno);
-            ::close(fd);
-            return std::nullopt;
+    ReadResult read = ReadRegular(path, std::numeric_limits<std::uint64_t>::max());
+    if (read.status == ReadResult::Status::Ok) return std::move(read.bytes);
+    if (read.status != ReadResult::Status::Missing) LogError("Files: cannot read " + read.error);
+    return std::nullopt;
+}
+
+Files::ReadResult Files::ReadRegular(const std::string& path, std::uint64_t maxBytes) {
+    ReadResult r;
+    auto fail = [&](std::string why) {
+        r.error = path + ": " + std::move(why);
+        r.bytes.clear();
+        return std::move(r);
+    };
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) {
+            r.status = ReadResult::Status::Missing;
+            return r;
         }
-        out.insert(out.end(), buffer, buffer + n);
+        return fail(std::strerror(errno));
+    }
+    // Checked before opening: opening a FIFO for reading waits for a writer.
+    if (!S_ISREG(st.st_mode)) return fail("not a regular file");
+    int fd = OpenRegular(path, O_RDONLY);
+    if (fd < 0) return fail(Reason(errno));
+    if (::fstat(fd, &st) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return fail(std::strerror(error));
+    }
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+        ::close(fd);
+        r.status = ReadResult::Status::TooLarge;
+        return fail(std::to_string(st.st_size) + " bytes, over the limit of " + std::to_string(maxBytes));
+    }
+    r.bytes.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    int error = 0;
+    while (done < r.bytes.size()) {
+        const Fault fault = FaultFor(Op::Read, path);
+        if (fault.error) {
+            error = fault.error;
+            break;
+        }
+        if (fault.shortRead) break;
+        ssize_t n = ::read(fd, r.bytes.data() + done, r.bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = errno;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    // A file that grew since fstat is read to its end too: the whole file or nothing.
+    while (!error && done == r.bytes.size()) {
+        std::uint8_t more[4096];
+        ssize_t n = ::read(fd, more, sizeof more);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = errno;
+        if (n <= 0) break;
+        if (r.bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+            ::close(fd);
+            r.status = ReadResult::Status::TooLarge;
+            return fail("grew over the limit of " + std::to_string(maxBytes) + " bytes while read");
+        }
+        r.bytes.insert(r.bytes.end(), more, more + n);
+        done = r.bytes.size();
     }
     ::close(fd);
-    return out;
+    if (error) return fail(std::strerror(error));
+    if (done != r.bytes.size())
+        return fail("short read: " + std::to_string(done) + " of " + std::to_string(r.bytes.size()) + " bytes");
+    r.status = ReadResult::Status::Ok;
+    return r;
 }
 
 std::optional<std::string> Files::ReadText(const std::string& path) {
@@ -93,28 +243,39 @@ std::optional<std::string> Files::ReadText(const std::string& path) {
     return std::string(bytes->begin(), bytes->end());
 }
 
-bool Files::WriteAtomic(const std::string& path, std::span<const std::uint8_t> data) {
-    const std::string temp = TempNameBeside(path);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        LogFailure("write", path, errno);
+bool Files::WriteAtomic(const std::string& path, std::span<const std::uint8_t> data, std::string* why) {
+    const std::string temp = TemporaryOf(path);
+    auto failed = [&](int error) {
+        if (why)
+            *why = "cannot write " + path + ": " + Reason(error);
+        else
+            LogFailure("write", path, error);
         return false;
-    }
-    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+    };
+    int fd = OpenTemporary(temp);
+    if (fd < 0) return failed(errno);
+    bool ok = WriteAll(fd, data);
     int error = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
+    if (ok) {
+        if (const Fault fault = FaultFor(Op::Sync, temp); fault.error) {
+            ok = false;
+            error = fault.error;
+        } else if (::fsync(fd) != 0) {
+            ok = false;
+            error = errno;
+        }
     }
+    // Renamed while still locked, so no second writer can slip into the file in between.
     if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
         ok = false;
         error = errno;
     }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        LogFailure("write", path, error);
-        return false;
+    if (!ok) ::unlink(temp.c_str());
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
     }
+    if (!ok) return failed(error);
     // The rename itself lasts only once the folder's entry is on disk.
     std::string folder = fs::path(path).parent_path().string();
     int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -136,6 +297,8 @@ bool Files::Write(const std::string& path, std::string_view text) { return Write
 bool Files::Append(const std::string& path, std::span<const std::uint8_t> data) {
     return WriteWithFlags(path, data, O_APPEND, "append to");
 }
+
+bool Files::Append(const std::string& path, std::string_view text) { return Append(path, AsBytes(text)); }
 
 bool Files::Exists(const std::string& path) {
     std::error_code ec;
@@ -193,6 +356,34 @@ std::optional<std::vector<std::string>> Files::List(const std::string& folder) {
     for (const auto& entry : it) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::string Files::TemporaryOf(const std::string& path) { return path + std::string(kTempSuffix); }
+
+bool Files::IsTemporary(std::string_view name) {
+    if (name.size() > kTempSuffix.size() && name.ends_with(kTempSuffix)) return true;
+    // Older versions named theirs "<name>.tmp-" and twelve hex digits.
+    const std::size_t at = name.rfind(".tmp-");
+    return at != std::string_view::npos && at > 0 && name.size() - at == 17 && IsHex(name.substr(at + 5));
+}
+
+int Files::RemoveTemporaries(const std::string& folder, int depth) { return RemoveTemporariesIn(folder, depth); }
+
+void Files::SetFaultHook(FaultHook hook) {
+    std::shared_ptr<const FaultHook> next = hook ? std::make_shared<const FaultHook>(std::move(hook)) : nullptr;
+    std::atomic_store(&FaultHookSlot(), std::move(next));
+}
+
+std::optional<std::string> Files::EntryIn(const std::string& folder, std::string_view stored) {
+    if (stored.find('\0') != std::string_view::npos) return std::nullopt;
+    std::string slashed(stored);
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    // "x/5.png/.." resolves to the folder x, not to 5.png: the name is taken after resolving.
+    const fs::path name = fs::path(slashed).lexically_normal().filename();
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    std::string joined = folder;
+    while (joined.size() > 1 && joined.back() == '/') joined.pop_back();
+    return joined + "/" + name.string();
 }
 
 std::optional<std::string> Files::UnderBase(const std::string& base, std::string_view relative) {

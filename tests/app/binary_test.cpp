@@ -1,6 +1,7 @@
 // Runs the game binary headless, as a player's script would, and checks what it leaves.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -29,7 +30,10 @@ protected:
 
     GameRun Game(const std::string& args) {
         std::string log = (dir_ / "out.txt").string();
-        std::string cmd = std::string(PD_BINARY_DIR) + "/paperdoll --headless --data " + (dir_ / "data").string() + " " +
+        // Run in the test's folder: a script's relative screenshot lands there. A run that
+        // hangs is stopped and fails.
+        std::string cmd = "cd " + dir_.string() + " && timeout 120 " + std::string(PD_BINARY_DIR) +
+                          "/paperdoll --headless --data " + (dir_ / "data").string() + " " +
                           args + " > " + log + " 2>&1";
         GameRun r;
         int status = std::system(cmd.c_str());
@@ -84,6 +88,8 @@ TEST_F(BinaryTest, BadInputNamesItsFaultAndExitsNonZero) {
         {"--script " + Write("bad.txt", "wait 1\nhop\n"), "line 2: unknown command 'hop'"},
         {"--script " + Write("tap.txt", "tap Nowhere/At/All\n"), "no object on screen at Nowhere/At/All"},
         {"--script " + (dir_ / "missing.txt").string(), "cannot read script"},
+        {"--script " + dir_.string(), "not a regular file"},
+        {"--script " + Write("inf.txt", "wait inf\n"), "line 1: wait needs SECONDS"},
         {"--size 12", "--size needs WxH"},
         {"--frobnicate", "unknown option --frobnicate"},
     };
@@ -92,6 +98,28 @@ TEST_F(BinaryTest, BadInputNamesItsFaultAndExitsNonZero) {
         EXPECT_NE(r.exitCode, 0) << c.args;
         EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
     }
+}
+
+TEST_F(BinaryTest, TheDressingScriptPlaysOnANewDataFolder) {
+    // It closes the first-launch pop-ups itself, as its comment says.
+    GameRun r = Game("--script " + std::string(PD_SOURCE_DIR) + "/tests/dressing/dress_three.script");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(IsPng(dir_ / "dressed.png"));
+}
+
+// Opened for reading, a FIFO waits for a writer: none of the data folder's files may be
+// opened that way, and the save of that name is left as it is.
+TEST_F(BinaryTest, FifosInTheDataFolderDoNotHoldStartUp) {
+    const fs::path data = dir_ / "data";
+    for (const char* name : {"Data.txt", "prefs.json", "device_id", "sdk_standin.json", "sdk_standin_uid.txt"})
+        ASSERT_EQ(::mkfifo((data / name).c_str(), 0644), 0) << name;
+    GameRun r = Game("--seconds 2");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Data.txt cannot be read (" + (data / "Data.txt").string() + ": not a regular file)"),
+              std::string::npos)
+        << r.output;
+    EXPECT_TRUE(fs::is_fifo(data / "Data.txt"));
+    EXPECT_FALSE(fs::exists(data / "Data.txt.bad"));
 }
 
 TEST_F(BinaryTest, GalleryShowsTheToolkit) {

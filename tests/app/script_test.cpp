@@ -16,6 +16,12 @@ TEST(ScriptParse, BadLinesNameTheirLine) {
         {"screenshot", "line 1: screenshot needs a FILE"},
         {"quit now", "line 1: quit takes no arguments"},
         {"wait 1\nhop 3", "line 2: unknown command 'hop'"},
+        // A wait or drag without end would hold a headless run for ever.
+        {"wait inf", "line 1: wait needs SECONDS (a number, 0 or more)"},
+        {"wait nan", "line 1: wait needs SECONDS (a number, 0 or more)"},
+        {"wait 1e300", "line 1: wait needs SECONDS (a number, 0 or more)"},
+        {"drag 0 0 10 10 inf", "line 1: drag needs X1 Y1 X2 Y2 SECONDS"},
+        {"tapxy 1e40 0", "line 1: tapxy needs X Y"},
     };
     for (const Case& c : cases) {
         ScriptParse p = ParseScript(c.text);
@@ -59,6 +65,17 @@ TEST(ScriptRunner, PlaysCommandsOnVirtualTime) {
     EXPECT_EQ(host.events[host.events.size() - 2], "up 100 0");
     EXPECT_EQ(host.events.back(), "shot s.png");
     EXPECT_TRUE(runner.quitRequested());
+}
+
+TEST(ScriptRunner, ALastWaitIsHonoured) {
+    ScriptRunner runner(ParseScript("tapxy 1 1\nwait 2\n").commands);
+    FakeHost host;
+    double t = 0;
+    int frames = 0;
+    for (; frames < 1000 && !runner.finished(); ++frames, t += 1.0 / 60) ASSERT_TRUE(runner.Tick(t, host));
+    EXPECT_TRUE(runner.finished());
+    EXPECT_NEAR(t, 2 + 1.0 / 60, 0.05);  // the tap's frame, then two seconds
+    EXPECT_EQ(host.events, (std::vector<std::string>{"down 1 1", "up 1 1"}));
 }
 
 TEST(ScriptRunner, TapOnMissingPathFails) {

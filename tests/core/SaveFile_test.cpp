@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <csignal>
@@ -13,6 +14,7 @@
 #include <random>
 
 #include "platform/engine/log.h"
+#include "platform/files/files.h"
 #include "tests/core/playerdata_samples.h"
 
 // Counts what the code under test allocates, to show that a file that claims huge
@@ -216,9 +218,102 @@ TEST_F(SaveFileTest, UnreadableFileIsMovedAsideAndReadsAsMissing) {
         EXPECT_LT(gAllocated.load(), 1u << 20);
         EXPECT_FALSE(fs::exists(File()));
         EXPECT_EQ(ReadBytes(Bad()), row.bytes);
+        EXPECT_EQ(ReadBytes(dir_ / "Data.txt.bad.1"), (Bytes{'o', 'l', 'd'}));
         ASSERT_EQ(lines_.size(), 1u);
         EXPECT_NE(lines_[0].find("moved aside"), std::string::npos) << lines_[0];
     }
+}
+
+// A save that is there but cannot be read says nothing about the progress in it: the file
+// stays exactly as it is, the run plays a new record, and no save of that run replaces it.
+TEST_F(SaveFileTest, ASaveThatCannotBeReadIsKeptAndNeverWrittenOver) {
+    using eng::Files;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> arrange;  // turns the good save file into the case
+        Files::FaultHook hook;
+        const char* says;
+    };
+    auto onlyOn = [](Files::Op which, Files::Fault fault) {
+        return [which, fault](Files::Op op, const std::string& path) {
+            return op == which && path.ends_with("Data.txt") ? fault : Files::Fault{};
+        };
+    };
+    auto replaceBy = [](std::function<void(const fs::path&)> make) {
+        return [make](const fs::path& file) {
+            fs::remove(file);
+            make(file);
+        };
+    };
+    const Case cases[] = {
+        {"permission denied", nullptr, onlyOn(Files::Op::Open, {EACCES, false}), "Permission denied"},
+        {"I/O error", nullptr, onlyOn(Files::Op::Read, {EIO, false}), "Input/output error"},
+        {"short read", nullptr, onlyOn(Files::Op::Read, {0, true}), "short read"},
+        // Opened for reading, a FIFO waits for a writer for ever.
+        {"a FIFO", replaceBy([](const fs::path& f) { ::mkfifo(f.c_str(), 0644); }), nullptr, "not a regular file"},
+        {"a folder", replaceBy([](const fs::path& f) { fs::create_directories(f / "keep"); }), nullptr,
+         "not a regular file"},
+        // Damaged, and the oldest copy aside cannot make room for it.
+        {"no room aside",
+         [](const fs::path& f) {
+             WriteBytes(f, Bytes{'b', 'a', 'd'});
+             fs::create_directories(f.string() + ".bad." + std::to_string(kBadSaveCopies - 1) + "/keep");
+         },
+         nullptr, "cannot be moved aside"},
+    };
+    PlayerData progress = FullRecord();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        ASSERT_FALSE(LoadPlayerData(dir_).has_value());  // a first start, as the game's
+        ASSERT_TRUE(SavePlayerData(dir_, progress));
+        if (c.arrange) c.arrange(File());
+        const fs::file_status type = fs::symlink_status(File());
+        const Bytes before = fs::is_regular_file(type) ? ReadBytes(File()) : Bytes{};
+        lines_.clear();
+        Files::SetFaultHook(c.hook);
+        // Two starts in a row: the second must not find the first one's new record there.
+        for (int start = 0; start < 2; ++start) {
+            EXPECT_FALSE(LoadPlayerData(dir_).has_value());
+            PlayerData fresh;
+            fresh.indexPhone = 1;
+            EXPECT_FALSE(SavePlayerData(dir_, fresh));
+        }
+        Files::SetFaultHook(nullptr);
+        ASSERT_EQ(lines_.size(), 2u);
+        EXPECT_NE(lines_[0].find(c.says), std::string::npos) << lines_[0];
+        EXPECT_NE(lines_[0].find("left as it is"), std::string::npos) << lines_[0];
+        EXPECT_EQ(fs::symlink_status(File()).type(), type.type());
+        EXPECT_FALSE(fs::exists(Bad()));
+        EXPECT_FALSE(fs::exists(dir_ / "Data.txt.tmp"));
+        if (fs::is_regular_file(type)) {
+            EXPECT_EQ(ReadBytes(File()), before);
+        }
+        if (!c.hook) continue;
+        // Readable again at the next start: the progress is all there.
+        std::optional<PlayerData> back = LoadPlayerData(dir_);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(DifferentFields(*back, progress), "");
+        EXPECT_TRUE(SavePlayerData(dir_, *back));
+    }
+}
+
+TEST_F(SaveFileTest, BrokenSavesAsideKeepTheNewestFewGenerations) {
+    for (char generation = '1'; generation <= '5'; ++generation) {
+        WriteBytes(File(), Bytes{'b', 'a', 'd', uint8_t(generation)});
+        ASSERT_FALSE(LoadPlayerData(dir_).has_value());
+        ASSERT_FALSE(fs::exists(File()));
+    }
+    std::vector<std::string> kept;
+    for (const auto& e : fs::directory_iterator(dir_)) kept.push_back(e.path().filename().string());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"Data.txt.bad", "Data.txt.bad.1", "Data.txt.bad.2"}));
+    EXPECT_EQ(ReadBytes(Bad()), (Bytes{'b', 'a', 'd', '5'}));
+    EXPECT_EQ(ReadBytes(dir_ / "Data.txt.bad.1"), (Bytes{'b', 'a', 'd', '4'}));
+    EXPECT_EQ(ReadBytes(dir_ / "Data.txt.bad.2"), (Bytes{'b', 'a', 'd', '3'}));
+    // A new record saves normally after a move aside.
+    EXPECT_TRUE(SavePlayerData(dir_, PlayerData{}));
 }
 
 TEST_F(SaveFileTest, EveryTruncationOfAValidFileIsRefused) {

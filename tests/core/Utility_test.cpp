@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <fstream>
@@ -121,6 +122,10 @@ TEST_F(UtilityTest, GetImageByteReadsTheWholeFileAndGivesEmptyForAMissingOne) {
 
     EXPECT_TRUE(Utility::Interface.getImageByte((data() / "missing.png").string()).empty());
     EXPECT_EQ(log_.Count("missing.png"), 1);
+    // A FIFO named like a design is refused at once instead of waiting for a writer.
+    ASSERT_EQ(::mkfifo((data() / "8.png").c_str(), 0644), 0);
+    EXPECT_TRUE(Utility::Interface.getImageByte((data() / "8.png").string()).empty());
+    EXPECT_EQ(log_.Count("8.png: not a regular file"), 1);
 }
 
 struct Pick {

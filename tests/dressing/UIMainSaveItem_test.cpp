@@ -95,6 +95,75 @@ TEST_F(SavedDollsTest, DeletingADollRemovesCellFileAndRecordForGood) {
     ShutdownAndWipe();
 }
 
+// A kill mid-write leaves a temporary file beside the photo, and a kill between photo and
+// record leaves a photo without a record: the first is no doll, the second can be deleted.
+TEST_F(SavedDollsTest, WritesCutShortLeaveNoPhantomDollAndAnOrphanPhotoCanBeDeleted) {
+    SaveDoll(0, "Anna");
+    const std::string folder = InformationManager::PhonePatg();
+    const std::string orphan = folder + "/1.png";
+    WritePhoto(orphan);
+    ASSERT_TRUE(eng::Files::Write(folder + "/2.png.tmp", std::string_view("half a photo")));
+    ASSERT_TRUE(eng::Files::Write(folder + "/3.png.tmp-0123456789ab", std::string_view("an older version's")));
+    BootMain();
+    EXPECT_EQ(eng::Files::List(folder), (std::vector<std::string>{"0.png", "1.png"})) << "start-up removes them";
+
+    // One that appears later is not listed either.
+    ASSERT_TRUE(eng::Files::Write(folder + "/4.png.tmp", std::string_view("half a photo")));
+    Panel().ToRefrsh();
+    Step(2);
+    ASSERT_EQ(Dolls().size(), 2u);
+    EXPECT_EQ(NameOf(Dolls()[0]), "Anna");
+    EXPECT_EQ(Dolls()[1]->itemString, orphan);
+    EXPECT_EQ(Dolls()[1]->RecordKey(), std::nullopt);
+
+    TapCell(Dolls()[1], "save/close");
+    EXPECT_FALSE(eng::Files::Exists(orphan));
+    ASSERT_EQ(Dolls().size(), 1u);
+    EXPECT_TRUE(Saved().ListData.Contains("1"));
+}
+
+// A record read from disk may name any path: it stands for the file of that name in the
+// photo folder or for none, and deleting every doll touches nothing outside the folder.
+TEST_F(SavedDollsTest, CraftedPhotoPathsNeverReachOutsideThePhotoFolder) {
+    const std::string folder = InformationManager::PhonePatg();
+    WritePhoto((root_ / "outside.png").string());
+    fs::create_directories(root_ / "outsideDir");
+    std::ofstream(root_ / "outsideDir" / "keep") << "keep";
+    struct Case { std::string path; bool cell; };
+    const Case cases[] = {
+        {(root_ / "outside.png").string(), true},  // stands for zarnPhone/outside.png
+        {"../outside.png", true},
+        {folder + "/../../outside.png", true},
+        {folder + "/3.png/..", false},
+        {(root_ / "outsideDir").string() + "/.", false},
+        {folder + "/", false},
+        {"", false},
+        {std::string("1.png\0/../x", 11), false},
+    };
+    PlayerData record;
+    int noCell = 0;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        ItemData doll;
+        doll.path = cases[i].path;
+        doll.name = "doll " + std::to_string(i);
+        record.ListData.Insert(std::to_string(i + 1), doll);
+        noCell += !cases[i].cell;
+    }
+    ASSERT_TRUE(eng::Files::MakeFolders(folder));
+    ASSERT_TRUE(SavePlayerData(data(), record));
+    log_.Clear();
+    BootMain();
+    EXPECT_EQ(log_.Count("has a photo path that names no file"), noCell);
+    // The three paths that name "outside.png" share its one cell.
+    ASSERT_EQ(Dolls().size(), 1u);
+    EXPECT_EQ(Dolls()[0]->itemString, folder + "/outside.png");
+    EXPECT_EQ(NameOf(Dolls()[0]), "doll 0");
+    TapCell(Dolls()[0], "save/close");
+    EXPECT_TRUE(fs::exists(root_ / "outside.png"));
+    EXPECT_TRUE(fs::exists(root_ / "outsideDir" / "keep"));
+    EXPECT_FALSE(Saved().ListData.Contains("1"));
+}
+
 TEST_F(SavedDollsTest, PhotosOnTheStageStepAlongAndTheNinthStartsOver) {
     SaveDoll(0, "Anna");
     BootMain();
@@ -162,15 +231,19 @@ TEST_F(SavedDollsTest, WithInterstitialsBoughtOffAnEmptyNameAppliesOnTheNextFram
     EXPECT_EQ(Saved().ListData.Find("1")->name, "");
 }
 
-TEST_F(SavedDollsTest, CellsFindTheirRecordWhateverTheSlashesAndSkipForeignPaths) {
+TEST_F(SavedDollsTest, CellsFindTheirRecordWhateverTheSlashesAndNeverReachOutside) {
     BootMain();
     ItemData inside, outside;
     inside.path = InformationManager::PhonePatg() + "/7.png";
     inside.name = "Dora";
-    outside.path = "/etc/passwd";
+    // A record naming a file elsewhere stands for the photo of that name in the photo folder.
+    const fs::path elsewhere = root_ / "elsewhere" / "zarnPhone" / "9.png";
+    fs::create_directories(elsewhere.parent_path());
+    std::ofstream(elsewhere) << "not ours";
+    outside.path = (elsewhere.parent_path() / ".." / "zarnPhone" / "9.png").string();
     outside.name = "Eve";
     UIBase::playerData.ListData.Insert("8", inside);
-    UIBase::playerData.ListData.Insert("9", outside);
+    UIBase::playerData.ListData.Insert("10", outside);
 
     // A listing with backslashes still finds the doll.
     std::string listed = inside.path;
@@ -181,8 +254,16 @@ TEST_F(SavedDollsTest, CellsFindTheirRecordWhateverTheSlashesAndSkipForeignPaths
     doll->SetInfo(listed);
     EXPECT_EQ(doll->RecordKey(), std::optional<std::string>("8"));
     EXPECT_EQ(NameOf(doll), "Dora");
-    // The record pointing outside the photo folder gets no cell, so nothing can delete there.
-    EXPECT_EQ(Dolls().size(), 1u);
+
+    Panel().ToRefrsh();
+    Step(2);
+    ASSERT_EQ(Dolls().size(), 2u);
+    UIMainSaveItem* eve = Dolls()[1];
+    EXPECT_EQ(eve->itemString, InformationManager::PhonePatg() + "/9.png");
+    EXPECT_EQ(NameOf(eve), "Eve");
+    TapCell(eve, "save/close");
+    EXPECT_FALSE(Saved().ListData.Contains("10"));
+    EXPECT_TRUE(fs::exists(elsewhere));
 }
 
 }  // namespace

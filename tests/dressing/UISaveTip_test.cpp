@@ -312,6 +312,92 @@ TEST_F(SaveTest, AStaleDollCounterDoesNotOverwriteASavedDoll) {
     EXPECT_EQ(saved.indexPhone, 2);
 }
 
+// A stored layer text names its item and the worn atlas of its own slot, and nothing else
+// is loaded from it: the text comes from a file anyone can edit.
+TEST_F(SaveTest, AStoredLayerLoadsOnlyFromItsOwnSlotsAtlas) {
+    BootGame();
+    UIAttire& screen = *Screen()->GetComponent<UIAttire>();
+    const std::string shoe = ItemsWithCode(M::Shoes, 1).at(0);
+    struct Case { std::string text; bool shown; };
+    const Case cases[] = {
+        {Worn(shoe, "Shoes"), true},
+        {shoe + "&Atlas_Apparel/../../../../x", false},
+        {shoe + "&Atlas_Apparel/Shoes/../Shoes", false},
+        {shoe + "&Atlas_Apparel/Shoes/", false},
+        {shoe + "&Atlas_Apparel/Dress", false},  // another slot's atlas
+        {shoe + "&Atlas/Shoes", false},          // the list icons
+        {shoe, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        log_.Clear();
+        screen.SetImage(Doll().Layer(M::Shoes), c.text, {});
+        EXPECT_EQ(Shown(M::Shoes), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(Wears(M::Shoes), shoe);
+        } else {
+            EXPECT_EQ(log_.Count("UIAttire: the stored layer"), 1);
+        }
+    }
+}
+
+// Dolls saved under another data folder's paths (another user's folder, --data elsewhere, a
+// backup put back) are found by their photos' file names here: names, edit and delete work.
+TEST_F(SaveTest, AMovedDataFolderKeepsEveryDoll) {
+    WithRenderer();
+    const std::string stored[] = {"/home/someone/.local/share/paperdoll/zarnPhone/0.png",
+                                  "C:\\Users\\someone\\AppData\\zarnPhone\\1.png"};
+    PlayerData moved;
+    for (int n = 0; n < 2; ++n) {
+        ItemData doll;
+        doll.body = "16.1&Atlas_Apparel/Body";
+        doll.path = stored[n];
+        doll.name = n == 0 ? "Anna" : "Bea";
+        moved.ListData.Insert(std::to_string(n + 1), doll);
+        ASSERT_TRUE(eng::Files::MakeFolders(InformationManager::PhonePatg()));
+        ASSERT_TRUE(eng::Resources::SavePngFile(eng::Texture(1080, 1920), Photo(n)));
+    }
+    moved.indexPhone = 2;
+    ASSERT_TRUE(SavePlayerDataFile(data() / "Data.txt", moved));
+    BootGame();
+    GameManager::JumpTipUI = kNoRotation;
+    UIBase::playerData.iscp = true;
+    UIBase::RemovePanel(UIPanelType::UIAttire);
+    Step(2);
+    auto cell = [](const std::string& photo) -> UIMainSaveItem* {
+        for (const auto& child : UIMain::content->children())
+            if (auto* item = child->GetComponent<UIMainSaveItem>(); item && !child->IsDestroying() && item->itemString == photo)
+                return item;
+        return nullptr;
+    };
+    UIBase::GetPanel<UIMain>(UIPanelType::UIMain)->ToRefrsh();
+    Step(2);
+    ASSERT_NE(cell(Photo(0)), nullptr);
+    ASSERT_NE(cell(Photo(1)), nullptr);
+    EXPECT_EQ(cell(Photo(0))->nameText->text, "Anna");
+    EXPECT_EQ(cell(Photo(1))->nameText->text, "Bea");
+
+    Tap(cell(Photo(1))->gameObject().FindChild("save/change"));
+    ASSERT_NE(Screen(), nullptr);
+    EXPECT_TRUE(Screen()->GetComponent<UIAttire>()->thiData.Contains("2"));
+    ShowTab("Shoes");
+    TapItem(ItemsWithCode(M::Shoes, 1).at(1));
+    Save();
+    StepSeconds(0.3);
+    PlayerData saved = Saved();
+    ASSERT_EQ(saved.ListData.size(), 2u) << "an edit, not a new doll";
+    EXPECT_EQ(saved.ListData.Find("2")->path, stored[1]) << "the path stays as the save file holds it";
+    EXPECT_FALSE(saved.ListData.Find("2")->shoes.empty());
+    EXPECT_EQ(saved.indexPhone, 2);
+    EXPECT_FALSE(eng::Files::Exists(Photo(2)));
+    ExpectDollPhoto(Photo(1));
+
+    Tap(cell(Photo(0))->gameObject().FindChild("save/close"));
+    saved = Saved();
+    EXPECT_FALSE(saved.ListData.Contains("1"));
+    EXPECT_FALSE(eng::Files::Exists(Photo(0)));
+}
+
 TEST_F(SaveTest, LoadingARecordWithMissingPicturesLeavesThoseLayersOff) {
     BootGame();
     ItemData doll;

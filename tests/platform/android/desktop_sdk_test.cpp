@@ -300,6 +300,15 @@ TEST_F(DesktopSdkTest, BadSettingsFallBackToTheBuiltInBehaviour) {
     answer = Sdk().Call("RewardAdIsReady", {"ad_spin_ready"});
     EXPECT_TRUE(answer && *answer->AsBool());
     EXPECT_FALSE(Sdk().Call("ShowRewardVideoAd", {"ad_spin_play"})) << "a missing listener argument is another signature";
+
+    // The call log stays a file of the data folder.
+    for (const char* name : {"../outside.log", "/tmp/outside.log", "logs/../../outside.log", "..", "a\\b"}) {
+        EXPECT_FALSE(sdk_->Configure({{"callLogFile", name}})) << name;
+        Sdk().CallStatic("GGAppReview");
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder_.parent_path() / "outside.log"));
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+        EXPECT_EQ(entry.path().filename(), DesktopSdk::kSettingsFile);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/device/device.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -48,6 +49,11 @@ TEST(DeviceData, DeviceIdIsKeptInTheDataFolder) {
     EXPECT_EQ(id.size(), 32u);
     ASSERT_TRUE(eng::Device::SetPersistentDataPath(dir.string()));
     EXPECT_EQ(eng::Device::UniqueDeviceId(), id);
+    // A FIFO of that name is no id and cannot hold the caller: this run makes its own.
+    std::filesystem::remove(dir / "device_id");
+    ASSERT_EQ(::mkfifo((dir / "device_id").c_str(), 0644), 0);
+    ASSERT_TRUE(eng::Device::SetPersistentDataPath(dir.string()));
+    EXPECT_EQ(eng::Device::UniqueDeviceId().size(), 32u);
     std::filesystem::remove_all(dir);
 }
 

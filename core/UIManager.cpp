@@ -24,6 +24,7 @@ namespace {
 constexpr int kRedDotTicks = 3;  // the check runs when the count exceeds this: every fourth tick
 constexpr int kGcTicks = 60;
 constexpr int kAttemptSeconds = 600;
+constexpr std::int64_t kSecondsPerDay = 86400;
 
 // The item tables in the order the lock map is filled.
 constexpr std::array<ModelType, 19> kLockMapOrder = {
@@ -201,6 +202,9 @@ eng::Routine UIManager::GetTimeBeijing() {
             data.SpinCount = 1;
         } else if (data.currDay != 0 && data.currDay == today) {
             // Today's reward is claimed.
+        } else if (!SignInClaimable(data, today)) {
+            // The clock runs behind the last claim: the claim would close without a reward.
+            eng::Log("UIManager: the last sign-in lies after today; sign-in not offered");
         } else {
             if (data.SignIn <= 6) {
                 LoadPanel(UIPanelType::UISignIn);
@@ -216,59 +220,78 @@ eng::Routine UIManager::GetTimeBeijing() {
     InvokeRepeating("TimeCountDown", 1, 1);
 }
 
+bool UIManager::SignInClaimable(const PlayerData& data, int today) {
+    return data.currSignInTime / kSecondsPerDay < today;
+}
+
 void UIManager::TimeCountDown() {
-    PlayerData& data = playerData;
-    const bool organic = GameManager::isbool;
-
-    if (TimeCp > 0 && !organic) TimeCp -= 1;
-
-    if (data.SpinCount <= 0) {
-        data.SpinSeconds -= 1;
-        if (data.SpinSeconds <= 0) {
-            BrenloSDK::BrenloApp::CustomEvent("Spinfree", "1");
-            data.SpinCount += 1;
-            data.SpinSeconds = 0;
-            data.SpinSaveTime = 0;
-        }
-    }
-
+    CountDownInterstitial();
+    CountDownFreeSpin();
     CallOnPanel(UIPanelType::UILuckdraw, "SetInit");
-
-    if (!organic && data.isTrueTime && !data.UnLock.empty()) {
-        data.showTimeRate -= 1;
-        if (data.showTimeRate < 0 && data.isTrueTime) {
-            data.isTrueTime = false;
-            LoadPanel(UIPanelType::UIRate);
-            SaveRecord();
-        }
-    }
-
-    if (PanelList.Contains(UIPanelType::UIPK) && data.PKCountDownTime > 0) {
-        data.PKCountDownTime -= 1;
-        if (data.PKCountDownTime % kAttemptSeconds == 0) data.PKRemain += 1;
-    }
-
-    if (data.WishCount <= 0) {
-        data.WishPauseTime -= 1;
-        if (data.WishPauseTime <= 0) {
-            data.WishCount += 1;
-            data.WishPauseTime = 0;
-            data.WishSaveTime = 0;
-        }
-    }
-
+    CountDownRatePrompt();
+    CountDownBattleAttempts();
+    CountDownFreeWish();
     CallOnPanel(UIPanelType::UIDesire, "SetInit");
+    CountRedDot();
+    CheckNetwork();
+    CountCollection();
+}
 
-    if (PanelList.Contains(UIPanelType::UIMain)) {
-        uiMainTime += 1;
-        if (uiMainTime > kRedDotTicks) {
-            uiMainTime = 0;
-            CallOnPanel(UIPanelType::UIMain, "HD");
-        }
-    }
+void UIManager::CountDownInterstitial() {
+    if (TimeCp > 0 && !GameManager::isbool) TimeCp -= 1;
+}
 
+void UIManager::CountDownFreeSpin() {
+    PlayerData& data = playerData;
+    if (data.SpinCount > 0) return;
+    data.SpinSeconds -= 1;
+    if (data.SpinSeconds > 0) return;
+    BrenloSDK::BrenloApp::CustomEvent("Spinfree", "1");
+    data.SpinCount += 1;
+    data.SpinSeconds = 0;
+    data.SpinSaveTime = 0;
+}
+
+void UIManager::CountDownRatePrompt() {
+    PlayerData& data = playerData;
+    if (GameManager::isbool || !data.isTrueTime || data.UnLock.empty()) return;
+    data.showTimeRate -= 1;
+    if (data.showTimeRate >= 0 || !data.isTrueTime) return;
+    data.isTrueTime = false;
+    LoadPanel(UIPanelType::UIRate);
+    SaveRecord();
+}
+
+void UIManager::CountDownBattleAttempts() {
+    PlayerData& data = playerData;
+    if (!PanelList.Contains(UIPanelType::UIPK) || data.PKCountDownTime <= 0) return;
+    data.PKCountDownTime -= 1;
+    if (data.PKCountDownTime % kAttemptSeconds == 0) data.PKRemain += 1;
+}
+
+void UIManager::CountDownFreeWish() {
+    PlayerData& data = playerData;
+    if (data.WishCount > 0) return;
+    data.WishPauseTime -= 1;
+    if (data.WishPauseTime > 0) return;
+    data.WishCount += 1;
+    data.WishPauseTime = 0;
+    data.WishSaveTime = 0;
+}
+
+void UIManager::CountRedDot() {
+    if (!PanelList.Contains(UIPanelType::UIMain)) return;
+    uiMainTime += 1;
+    if (uiMainTime <= kRedDotTicks) return;
+    uiMainTime = 0;
+    CallOnPanel(UIPanelType::UIMain, "HD");
+}
+
+void UIManager::CheckNetwork() {
     if (!Utility::IsConnectNetWork()) LoadPanel(UIPanelType::UINoNetWork);
+}
 
+void UIManager::CountCollection() {
     // Memory is returned as it is released here; the count only keeps the tick's rhythm.
     GcTime += 1;
     if (GcTime >= kGcTicks) GcTime = 0;

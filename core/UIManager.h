@@ -56,9 +56,26 @@ public:
 
     // The launch check (lucky draw, wishing, closet, sign-in), then the ticker.
     eng::Routine GetTimeBeijing();
-    // One tick of the one-second ticker, run by InvokeRepeating under this name.
+    // Whether a sign-in claim on UTC day `today` may grant a day: only when the last claim
+    // lies on an earlier day. The launch check offers the panel only then, so a clock set
+    // back before the last claim does not offer a claim that would close without a reward.
+    static bool SignInClaimable(const PlayerData& data, int today);
+
+    // One tick of the one-second ticker, run by InvokeRepeating under this name; its steps
+    // run in the order below.
     void TimeCountDown();
 
     UIManager(const UIManager&) = delete;
     UIManager& operator=(const UIManager&) = delete;
+
+private:
+    // The ticker's eight timers, one second each, in tick order.
+    void CountDownInterstitial();
+    void CountDownFreeSpin();
+    void CountDownRatePrompt();
+    void CountDownBattleAttempts();
+    void CountDownFreeWish();
+    void CountRedDot();
+    void CheckNetwork();
+    void CountCollection();
 };

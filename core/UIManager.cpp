@@ -225,73 +225,58 @@ bool UIManager::SignInClaimable(const PlayerData& data, int today) {
 }
 
 void UIManager::TimeCountDown() {
-    CountDownInterstitial();
-    CountDownFreeSpin();
+    PlayerData& data = playerData;
+    const bool organic = GameManager::isbool;
+
+    if (TimeCp > 0 && !organic) TimeCp -= 1;
+
+    if (data.SpinCount <= 0) {
+        data.SpinSeconds -= 1;
+        if (data.SpinSeconds <= 0) {
+            BrenloSDK::BrenloApp::CustomEvent("Spinfree", "1");
+            data.SpinCount += 1;
+            data.SpinSeconds = 0;
+            data.SpinSaveTime = 0;
+        }
+    }
+
     CallOnPanel(UIPanelType::UILuckdraw, "SetInit");
-    CountDownRatePrompt();
-    CountDownBattleAttempts();
-    CountDownFreeWish();
+
+    if (!organic && data.isTrueTime && !data.UnLock.empty()) {
+        data.showTimeRate -= 1;
+        if (data.showTimeRate < 0 && data.isTrueTime) {
+            data.isTrueTime = false;
+            LoadPanel(UIPanelType::UIRate);
+            SaveRecord();
+        }
+    }
+
+    if (PanelList.Contains(UIPanelType::UIPK) && data.PKCountDownTime > 0) {
+        data.PKCountDownTime -= 1;
+        if (data.PKCountDownTime % kAttemptSeconds == 0) data.PKRemain += 1;
+    }
+
+    if (data.WishCount <= 0) {
+        data.WishPauseTime -= 1;
+        if (data.WishPauseTime <= 0) {
+            data.WishCount += 1;
+            data.WishPauseTime = 0;
+            data.WishSaveTime = 0;
+        }
+    }
+
     CallOnPanel(UIPanelType::UIDesire, "SetInit");
-    CountRedDot();
-    CheckNetwork();
-    CountCollection();
-}
 
-void UIManager::CountDownInterstitial() {
-    if (TimeCp > 0 && !GameManager::isbool) TimeCp -= 1;
-}
+    if (PanelList.Contains(UIPanelType::UIMain)) {
+        uiMainTime += 1;
+        if (uiMainTime > kRedDotTicks) {
+            uiMainTime = 0;
+            CallOnPanel(UIPanelType::UIMain, "HD");
+        }
+    }
 
-void UIManager::CountDownFreeSpin() {
-    PlayerData& data = playerData;
-    if (data.SpinCount > 0) return;
-    data.SpinSeconds -= 1;
-    if (data.SpinSeconds > 0) return;
-    BrenloSDK::BrenloApp::CustomEvent("Spinfree", "1");
-    data.SpinCount += 1;
-    data.SpinSeconds = 0;
-    data.SpinSaveTime = 0;
-}
-
-void UIManager::CountDownRatePrompt() {
-    PlayerData& data = playerData;
-    if (GameManager::isbool || !data.isTrueTime || data.UnLock.empty()) return;
-    data.showTimeRate -= 1;
-    if (data.showTimeRate >= 0 || !data.isTrueTime) return;
-    data.isTrueTime = false;
-    LoadPanel(UIPanelType::UIRate);
-    SaveRecord();
-}
-
-void UIManager::CountDownBattleAttempts() {
-    PlayerData& data = playerData;
-    if (!PanelList.Contains(UIPanelType::UIPK) || data.PKCountDownTime <= 0) return;
-    data.PKCountDownTime -= 1;
-    if (data.PKCountDownTime % kAttemptSeconds == 0) data.PKRemain += 1;
-}
-
-void UIManager::CountDownFreeWish() {
-    PlayerData& data = playerData;
-    if (data.WishCount > 0) return;
-    data.WishPauseTime -= 1;
-    if (data.WishPauseTime > 0) return;
-    data.WishCount += 1;
-    data.WishPauseTime = 0;
-    data.WishSaveTime = 0;
-}
-
-void UIManager::CountRedDot() {
-    if (!PanelList.Contains(UIPanelType::UIMain)) return;
-    uiMainTime += 1;
-    if (uiMainTime <= kRedDotTicks) return;
-    uiMainTime = 0;
-    CallOnPanel(UIPanelType::UIMain, "HD");
-}
-
-void UIManager::CheckNetwork() {
     if (!Utility::IsConnectNetWork()) LoadPanel(UIPanelType::UINoNetWork);
-}
 
-void UIManager::CountCollection() {
     // Memory is returned as it is released here; the count only keeps the tick's rhythm.
     GcTime += 1;
     if (GcTime >= kGcTicks) GcTime = 0;

@@ -61,21 +61,9 @@ public:
     // back before the last claim does not offer a claim that would close without a reward.
     static bool SignInClaimable(const PlayerData& data, int today);
 
-    // One tick of the one-second ticker, run by InvokeRepeating under this name; its steps
-    // run in the order below.
+    // One tick of the one-second ticker, run by InvokeRepeating under this name.
     void TimeCountDown();
 
     UIManager(const UIManager&) = delete;
     UIManager& operator=(const UIManager&) = delete;
-
-private:
-    // The ticker's eight timers, one second each, in tick order.
-    void CountDownInterstitial();
-    void CountDownFreeSpin();
-    void CountDownRatePrompt();
-    void CountDownBattleAttempts();
-    void CountDownFreeWish();
-    void CountRedDot();
-    void CheckNetwork();
-    void CountCollection();
 };

@@ -12,6 +12,7 @@
 #include "app/game_host.h"
 #include "app/options.h"
 #include "app/script.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/files/files.h"
 
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
     if (!host.Boot(config)) return 1;
 
     const bool headless = host.headless();
-    const float step = 1.0f / 60.0f;
+    const float headlessStep = 1.0f / 60.0f;
     auto last = std::chrono::steady_clock::now();
     long frame = 0;
     int exitCode = 0;
@@ -86,8 +87,10 @@ int main(int argc, char** argv) {
             }
             if (script->quitRequested()) break;
         }
-        float dt = step;
+        float dt = headlessStep;
         if (!headless) {
+            const int rate = eng::Application::targetFrameRate;
+            const float step = rate > 0 ? 1.0f / static_cast<float>(rate) : headlessStep;
             // A real window follows the wall clock, clamped so a stall does not jump the game.
             auto now = std::chrono::steady_clock::now();
             dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());

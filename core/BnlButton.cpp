@@ -31,7 +31,9 @@ void BnlButton::OnSubmit(eng::BaseEventData& eventData) {
 }
 
 eng::Routine BnlButton::ShowSubmitPress(float seconds) {
-    co_await eng::WaitSeconds(seconds);
+    // Counted on the unscaled clock, so the pressed tint ends even while game time is slowed.
+    const double until = eng::Time().realtimeSinceStartup + seconds;
+    co_await eng::WaitUntil([until] { return eng::Time().realtimeSinceStartup >= until; });
     submitPressed_ = false;
     submitRoutine_ = {};
 }

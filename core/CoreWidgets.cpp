@@ -6,10 +6,12 @@
 #include "core/FrameAnimator.h"
 #include "core/FrameController.h"
 #include "core/UIAnimator.h"
+#include "core/UIPanelExit.h"
 #include "platform/engine/templates.h"
 
 void RegisterCoreWidgetComponents() {
     eng::ComponentRegistry::Register<UIAnimator>("UIAnimator");
+    eng::ComponentRegistry::Register<UIPanelExit>("UIPanelExit");
     eng::ComponentRegistry::Register<FrameAnimator>("FrameAnimator");
     eng::ComponentRegistry::Register<FrameController>("FrameController");
     eng::ComponentRegistry::Register<BnlRichText>("BnlRichText");

@@ -8,6 +8,7 @@
 #include "core/Utility.h"
 #include "platform/engine/engine.h"
 #include "platform/tween/tweens.h"
+#include "server/Besizer.h"
 
 namespace {
 
@@ -29,6 +30,18 @@ eng::Tween TweenKit::DoDelay(eng::Transform& tf, float duration) {
 }
 
 eng::Tween TweenKit::DoDelay(eng::Component& owner, float duration) { return DoDelay(owner.transform(), duration); }
+
+eng::Tween TweenKit::DoBezierMove(eng::Transform& tf, eng::Vec3 endPos, float duration) {
+    return DoBezierMove(tf, endPos, duration, Utility::Random(0.0f, 10000.0f) > 5000.0f);
+}
+
+eng::Tween TweenKit::DoBezierMove(eng::Transform& tf, eng::Vec3 endPos, float duration, bool dir) {
+    return BrenloFW::Besizer().DoBezierMov(tf, endPos, duration, dir);
+}
+
+eng::Tween TweenKit::DoBezierMove(eng::Transform& tf, eng::Vec3 endPos, float duration, bool dir, float ang) {
+    return BrenloFW::Besizer().DoBezierMov(tf, endPos, duration, dir, ang);
+}
 
 std::string TweenKit::ToSecond(std::int64_t self) { return TwoDigits(Magnitude(self) % 60); }
 

@@ -18,6 +18,14 @@ public:
     static eng::Tween DoDelay(eng::Transform& tf, float duration);
     static eng::Tween DoDelay(eng::Component& owner, float duration);
 
+    // [Curved moves] `tf` moves to the world point `endPos` in `duration` s along a curve bent
+    // to one side: `dir` picks the side (a random side without it), `ang` the bend in degrees
+    // (a random angle of that side without it). The path tween is returned unconfigured, for
+    // the caller's ease and completion.
+    static eng::Tween DoBezierMove(eng::Transform& tf, eng::Vec3 endPos, float duration);
+    static eng::Tween DoBezierMove(eng::Transform& tf, eng::Vec3 endPos, float duration, bool dir);
+    static eng::Tween DoBezierMove(eng::Transform& tf, eng::Vec3 endPos, float duration, bool dir, float ang);
+
     static eng::Vec3 Copy(eng::Vec3 self) { return self; }
 
     // Clock texts of a second count; the sign is dropped.

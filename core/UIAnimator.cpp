@@ -306,8 +306,10 @@ void UIAnimator::StopPlay() {
     if (pending_) StopCoroutine(pending_);
     pending_ = {};
     curEffect = nullptr;
+    // Jumped to their ends, not left midway: a bounce or a slide cut short would otherwise
+    // shift the element's resting place for good.
     for (auto& t : tweens_)
-        if (t.IsActive()) t.Kill();
+        if (t.IsActive()) t.Kill(true);
     tweens_.clear();
 }
 

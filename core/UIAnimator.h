@@ -39,7 +39,8 @@ public:
     // [Playing]
     // - StartEffect keeps `callback` for the Callback completions, plays from the first step
     //   and, when destoryTime > 0, destroys the object destoryTime seconds later. A play in
-    //   progress is dropped first: its pending completion and its tweens stop.
+    //   progress is dropped first: its pending completion stops and its tweens jump to their
+    //   ends.
     // - Callback runs mCallback with a null transform, when set.
     // - DelayAni waits `time` seconds, then runs `cb`; it stops when the object is hidden.
     void StartEffect(std::function<void(eng::Transform*)> callback);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/UIPanelExit.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -90,7 +91,9 @@ void UIBase::RemovePanel(UIPanelType type) {
         return;
     }
     PanelList.Erase(type);
-    if (o) eng::engine().Destroy(o);
+    if (!o) return;
+    if (auto* exit = o->GetComponent<UIPanelExit>(); exit && exit->Play()) return;
+    eng::engine().Destroy(o);
 }
 
 void UIBase::RemoveAllPanel(bool /*isRemover*/) {

@@ -64,8 +64,10 @@ public:
     //   `parent` (UICanvas() when null); Init and InitActive run inside, then the object is
     //   entered in PanelList. A missing template logs one line and opens nothing.
     //   Returns the panel object, or nullptr.
-    // - RemovePanel: UIPK is only hidden and stays registered; any other type is destroyed
-    //   (UIDestroy at the end of the frame) and unregistered at once. Unregistered: nothing.
+    // - RemovePanel: UIPK is only hidden and stays registered; any other type is unregistered
+    //   at once and destroyed (UIDestroy at the end of the frame), or, when its root carries
+    //   a UIPanelExit and it is shown, destroyed at the end of that short exit. Unregistered:
+    //   nothing.
     static eng::SceneObject* LoadPanel(UIPanelType type, eng::SceneObject* parent = nullptr);
     static void RemovePanel(UIPanelType type);
     // Instantiates the template of `type` without registering it.

@@ -24,6 +24,7 @@ namespace {
 constexpr int kRedDotTicks = 3;  // the check runs when the count exceeds this: every fourth tick
 constexpr int kGcTicks = 60;
 constexpr int kAttemptSeconds = 600;
+constexpr std::int64_t kSecondsPerDay = 86400;
 
 // The item tables in the order the lock map is filled.
 constexpr std::array<ModelType, 19> kLockMapOrder = {
@@ -202,6 +203,9 @@ eng::Routine UIManager::GetTimeBeijing() {
             data.SpinCount = 1;
         } else if (data.currDay != 0 && data.currDay == today) {
             // Today's reward is claimed.
+        } else if (!SignInClaimable(data, today)) {
+            // The clock runs behind the last claim: the claim would close without a reward.
+            eng::Log("UIManager: the last sign-in lies after today; sign-in not offered");
         } else {
             if (data.SignIn <= 6) {
                 LoadPanel(UIPanelType::UISignIn);
@@ -215,6 +219,10 @@ eng::Routine UIManager::GetTimeBeijing() {
 
     SaveRecord();
     InvokeRepeating("TimeCountDown", 1, 1);
+}
+
+bool UIManager::SignInClaimable(const PlayerData& data, int today) {
+    return data.currSignInTime / kSecondsPerDay < today;
 }
 
 void UIManager::TimeCountDown() {

@@ -56,6 +56,11 @@ public:
 
     // The launch check (lucky draw, wishing, closet, sign-in), then the ticker.
     eng::Routine GetTimeBeijing();
+    // Whether a sign-in claim on UTC day `today` may grant a day: only when the last claim
+    // lies on an earlier day. The launch check offers the panel only then, so a clock set
+    // back before the last claim does not offer a claim that would close without a reward.
+    static bool SignInClaimable(const PlayerData& data, int today);
+
     // One tick of the one-second ticker, run by InvokeRepeating under this name.
     void TimeCountDown();
 

@@ -649,9 +649,12 @@ void UIAttire::SetImage(eng::Image* ima, const std::string& info, eng::Vec3 colo
     std::shared_ptr<eng::Sprite> sprite;
     if (std::shared_ptr<eng::SpriteAtlas> atlas = eng::Resources::LoadAtlas(second)) sprite = atlas->GetSprite(first);
     if (!sprite) {
-        // Shown without a picture the layer would be a blank box over the doll.
-        eng::LogWarning("UIAttire: no picture \"" + first + "\" in \"" + second + "\"; that layer stays off");
-        ima->gameObject().SetActive(false);
+        // The layer stays worn but empty; its image draws nothing, where a picture-less image
+        // would be a blank box over the doll.
+        eng::LogWarning("UIAttire: no picture \"" + first + "\" in \"" + second + "\"; that layer stays empty");
+        ima->gameObject().SetActive(true);
+        ima->sprite = nullptr;
+        ima->SetEnabled(false);
         return;
     }
     ShowLayer(*ima, std::move(sprite));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/UIManager.h"
 #include "core/Utility.h"
 #include "platform/device/device.h"
 #include "platform/engine/log.h"
@@ -115,7 +116,7 @@ void UISignIn::Claim() {
     const int today = static_cast<int>(now / kSecondsPerDay);
     // Once all seven days are claimed there is nothing left to grant: a further claim only
     // closes, as a second claim on one day does.
-    if (data.currSignInTime / kSecondsPerDay >= today || data.SignIn >= kDays) {
+    if (!UIManager::SignInClaimable(data, today) || data.SignIn >= kDays) {
         RemovePanel(UIPanelType::UISignIn);
         return;
     }

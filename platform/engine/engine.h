@@ -37,6 +37,15 @@ struct FrameTime {
     double realtimeSinceStartup = 0;  // same as time here: nothing in the game pauses time
 };
 
+// [Frame pacing] What a window's frame loop and renderer follow; headless runs keep their
+// fixed 60 steps a second so tests stay exact.
+// - targetFrameRate > 0: the frames a second the loop aims at; -1: its default of 60.
+// - vSyncCount > 0: presents wait for the display's refresh; 0: they do not.
+struct Application {
+    static inline int targetFrameRate = -1;
+    static inline int vSyncCount = 0;
+};
+
 class Engine {
 public:
     Engine();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 
 namespace eng {
@@ -99,6 +100,11 @@ public:
         if (headless_) {
             SDL_RenderFlush(renderer_);
             return;
+        }
+        if (const bool vsync = Application::vSyncCount > 0; vsync != vsync_) {
+            vsync_ = vsync;
+            if (SDL_RenderSetVSync(renderer_, vsync ? 1 : 0) != 0)
+                LogWarning(std::string("Renderer: vertical sync cannot be switched: ") + SDL_GetError());
         }
         // The frame lives in screenTexture_ so ReadScreen still has it after the swap; it is
         // copied 1:1 into its place in the window, with black bars around it.
@@ -454,6 +460,7 @@ private:
 
     const std::uint32_t id_;
     bool headless_ = true;
+    bool vsync_ = false;  // the renderer is made without it
     bool videoInit_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;

@@ -37,6 +37,7 @@ struct State {
     std::vector<Touch> touches;
     bool buttonDown = false, buttonUp = false;
     Vec2 mousePosition;
+    std::vector<UiKey> keysDown;
 };
 
 State& S() {
@@ -301,6 +302,7 @@ void EventSystem::Process() {
         t.deltaPosition = {0, 0};
     }
     s.buttonDown = s.buttonUp = false;
+    s.keysDown.clear();
 
     std::vector<QueuedEvent> events;
     events.swap(s.queue);
@@ -340,8 +342,11 @@ void EventSystem::Process() {
             case QueuedEvent::Kind::Scroll:
                 HandleScroll(e);
                 break;
-            case QueuedEvent::Kind::Text:
             case QueuedEvent::Kind::Key:
+                s.keysDown.push_back(e.key);
+                HandleText(e);
+                break;
+            case QueuedEvent::Kind::Text:
                 HandleText(e);
                 break;
         }
@@ -357,6 +362,7 @@ void EventSystem::Reset() {
     s.lastClickTime = -1;
     s.touches.clear();
     s.buttonDown = s.buttonUp = false;
+    s.keysDown.clear();
     s.mousePosition = {0, 0};
 }
 
@@ -407,5 +413,6 @@ bool Input::GetMouseButton(int button) { return button == 0 && !S().pointers.emp
 bool Input::GetMouseButtonDown(int button) { return button == 0 && S().buttonDown; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && S().buttonUp; }
 Vec2 Input::mousePosition() { return S().mousePosition; }
+bool Input::GetKeyDown(UiKey key) { return std::ranges::find(S().keysDown, key) != S().keysDown.end(); }
 
 }  // namespace eng

@@ -6,6 +6,8 @@
 
 namespace eng {
 
+enum class UiKey;  // event_handlers.h
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 struct Touch {
@@ -27,6 +29,7 @@ public:
     static bool GetMouseButtonDown(int button);  // went down this frame
     static bool GetMouseButtonUp(int button);    // went up this frame
     static Vec2 mousePosition();                 // the last pointer position
+    static bool GetKeyDown(UiKey key);           // went down this frame
 };
 
 }  // namespace eng

@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/templates.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input.h"
 #include "platform/ui/text.h"
 
 namespace BrenloFW {
@@ -64,6 +65,9 @@ void FPSCounter::Awake() {
 }
 
 void FPSCounter::Start() {
+    // Measures what the game can do, not the display's refresh.
+    eng::Application::vSyncCount = 0;
+    eng::Application::targetFrameRate = Rate;
     if (!debugBuild) return;
     const eng::Color green{0, 1, 0, 1};
     for (const eng::Ref<eng::Text>* figure : {&currentLabel, &averageLabel, &minimumLabel, &maximumLabel,
@@ -87,6 +91,13 @@ void FPSCounter::Update() {
         shownType_ = displayType;
         if (displayType == GUIType::DisplayRunning) ClearFigures();
         ShowDisplay();
+    }
+    // The key only switches between running and nothing; the results screen keeps it.
+    if (acceptInput && eng::Input::GetKeyDown(showHideButton)) {
+        if (displayType == GUIType::DisplayRunning)
+            displayType = GUIType::DisplayNothing;
+        else if (displayType == GUIType::DisplayNothing)
+            displayType = GUIType::DisplayRunning;
     }
     if (displayType == GUIType::DisplayRunning) GetFPS();
     if (reset) {

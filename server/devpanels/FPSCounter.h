@@ -22,8 +22,9 @@ enum class GUIType { DisplayRunning = 0, DisplayResults = 1, DisplayNothing = 2 
 // "UIPrefab/DevFPSCounter" places it with its texts.
 // - It shows and measures in a debug build only (debugBuild); elsewhere it stays hidden.
 // - Figures are frames per second of real time, sampled once per `interval`.
-// - This platform has no show/hide key polling, frame-rate cap or vertical-sync switch, so
-//   showHideButton, acceptInput and Rate are kept as settings but have no effect here.
+// - On its first frame it switches vertical sync off and asks the frame loop for Rate frames
+//   a second (a window's loop; headless runs keep their fixed step).
+// - With acceptInput, showHideButton toggles between the running display and nothing.
 class FPSCounter final : public eng::Component {
 public:
     // The overlay built last, while it lives.

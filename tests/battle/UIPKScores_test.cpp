@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/PKLobbyKit.h"
@@ -14,6 +15,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/toggle.h"
 #include "tables/SlotTables.h"
+#include "tables/shoe.h"
+#include "tables/sort.h"
 
 namespace {
 
@@ -142,6 +145,63 @@ TEST_F(ScoreRound, CountsUpShowsTheResultAndBooksItOnContinue) {
         EXPECT_EQ(Events(), std::vector<std::string>{c.won ? "VSwinner=1" : "VSfailed=1"});
         EXPECT_EQ(Saved().PkScore, UIBase::playerData.PkScore);
     }
+}
+
+// Literal totals in theme 3: coat "10.9.1" holds the coat's mid value 50 there, headdress
+// "1.1" the headdress mid 10; plain coat, shoes, bag, wing and back hair hold their bases
+// 35, 20, 10, 10, 10. With two scores made fractional the sum is cut, not each item.
+TEST_F(ScoreRound, TotalsAreTheThemeColumnsSummedAndCutToWholePoints) {
+    BootGame();
+    using Outfit = std::vector<std::pair<ModelType, std::string>>;
+    auto play = [&](const Outfit& self, const Outfit& ai) {
+        OpenPreparation(R"js({"target":[]})js");
+        for (UIModel* doll : {UIPKReadly::uimodel.Get(), UIPKReadly::ai.Get()}) {
+            ASSERT_NE(doll, nullptr);
+            for (int slot = 1; slot <= 18; ++slot)
+                if (slot != static_cast<int>(ModelType::Body)) doll->SetModel(static_cast<ModelType>(slot), nullptr, false);
+        }
+        for (const auto& [slot, id] : self) Put(UIPKReadly::uimodel.Get(), slot, id);
+        for (const auto& [slot, id] : ai) Put(UIPKReadly::ai.Get(), slot, id);
+        TapPrep("bg/finish");
+        ASSERT_NE(Scores(), nullptr);
+        StepSeconds(2.2);
+    };
+    auto leave = [&] {
+        Tap(ScoreWidget("bg/over"));
+        StepSeconds(0.5);
+        ASSERT_EQ(Scores(), nullptr);
+    };
+    const Outfit self = {{ModelType::Loosecoat, "10.9.1"}, {ModelType::Shoes, "13.2"}, {ModelType::Headdress, "1.1"}};
+    const Outfit ai = {{ModelType::Shoes, "13.2"}, {ModelType::Knapsack, "8.1"}, {ModelType::Wing, "18.1"},
+                       {ModelType::AfterHair, "17.1"}};
+    play(self, ai);
+    EXPECT_EQ(ScoreText("bg/scoresSelf/Text"), "80");  // 50 + 20 + 10
+    EXPECT_EQ(ScoreText("bg/scoresAi/Text"), "50");    // 20 + 10 + 10 + 10
+    leave();
+
+    // Shoes 13.2 worth 15.9 and headdress 1.1 worth 10.2 in theme 3.
+    const TableMap<Class_shoe> shoes = shoe::list();
+    const TableMap<Class_sort> sorts = sort::list();
+    struct Restore {
+        const TableMap<Class_shoe>& shoes;
+        const TableMap<Class_sort>& sorts;
+        ~Restore() {
+            shoe::list() = shoes;
+            sort::list() = sorts;
+        }
+    } restore{shoes, sorts};
+    Class_shoe shoe2 = *shoes.Find(2);
+    Class_sort sort1 = *sorts.Find(1);
+    ASSERT_EQ(shoe2.resourceid, "13.2");
+    ASSERT_EQ(sort1.resourceid, "1.1");
+    shoe2.score3 = 15.9;
+    sort1.score3 = 10.2;
+    shoe::list() = TableMap<Class_shoe>::Build(&Class_shoe::ID, {shoe2});
+    sort::list() = TableMap<Class_sort>::Build(&Class_sort::ID, {sort1});
+    play(self, ai);
+    EXPECT_EQ(ScoreText("bg/scoresSelf/Text"), "76");  // 50 + 15.9 + 10.2 = 76.1
+    EXPECT_EQ(ScoreText("bg/scoresAi/Text"), "45");    // 15.9 + 10 + 10 + 10 = 45.9
+    leave();
 }
 
 TEST_F(ScoreRound, ADollWearingOnlyItsBodyScoresNothing) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "core/TweenKit.h"
@@ -71,6 +72,52 @@ TEST_F(TweenKitTest, DoDelayOfADestroyedObjectNeverCompletes) {
     engine_.Destroy(o);
     Step(60);
     EXPECT_EQ(done, 0);
+}
+
+// The curve is bent about the axis from the origin to the mover: with the mover on the z axis
+// it bends within its plane, to -y for a negative angle and +y for a positive one.
+TEST_F(TweenKitTest, DoBezierMoveBendsToTheSideOfItsAngleAndEndsOnTheTarget) {
+    struct Case {
+        const char* name;
+        std::function<eng::Tween(eng::Transform&)> move;
+        int side;  // sign of y halfway
+    };
+    const eng::Vec3 start{0, 0, 100}, end{200, 0, 100};
+    const Case cases[] = {
+        {"angle +90", [&](eng::Transform& tf) { return TweenKit::DoBezierMove(tf, end, 1, true, 90); }, +1},
+        {"angle -90", [&](eng::Transform& tf) { return TweenKit::DoBezierMove(tf, end, 1, false, -90); }, -1},
+        {"dir true: -60..-10", [&](eng::Transform& tf) { return TweenKit::DoBezierMove(tf, end, 1, true); }, -1},
+        {"dir false: 10..60", [&](eng::Transform& tf) { return TweenKit::DoBezierMove(tf, end, 1, false); }, +1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::SceneObject* o = engine_.CreateObject("Mover");
+        o->transform().SetPosition(start);
+        c.move(o->transform());
+        Step(25, 0.02f);
+        const eng::Vec3 half = o->transform().position();
+        EXPECT_GT(half.y * c.side, 1) << "bent to its side";
+        Step(30, 0.02f);
+        const eng::Vec3 p = o->transform().position();
+        EXPECT_NEAR(p.x, end.x, 1e-3f);
+        EXPECT_NEAR(p.y, end.y, 1e-3f);
+        EXPECT_NEAR(p.z, end.z, 1e-3f);
+        engine_.Destroy(o);
+        Step();
+    }
+    // Without a side, both sides come up.
+    int left = 0, right = 0;
+    for (int i = 0; i < 40; ++i) {
+        eng::SceneObject* o = engine_.CreateObject("Mover");
+        o->transform().SetPosition(start);
+        TweenKit::DoBezierMove(o->transform(), end, 1);
+        Step(25, 0.02f);
+        (o->transform().position().y < 0 ? left : right) += 1;
+        engine_.Destroy(o);
+        Step();
+    }
+    EXPECT_GT(left, 0);
+    EXPECT_GT(right, 0);
 }
 
 TEST_F(TweenKitTest, RemoveAllChildAtOnceAtFrameEndOrLater) {

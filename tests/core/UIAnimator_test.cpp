@@ -223,6 +223,22 @@ TEST_F(UIAnimatorTest, ShowingAgainReplaysFromTheCapturedRestingPlace) {
     EXPECT_FLOAT_EQ(image->color.a, 1);
 }
 
+// A panel hidden mid-hop and shown again hops from its resting place, not from where the
+// cut-short jump had carried it.
+TEST_F(UIAnimatorTest, AHopCutShortByHidingLeavesTheRestingPlaceAsItWas) {
+    animator->autoPlay = true;
+    UIEffect& hop = AddStep(T::Bounce, 0.4f, 0);
+    hop.data1 = 40;
+    hop.data2 = 1;
+    panel->SetActive(true);
+    Run(0.2);
+    EXPECT_GT(Pos().y, 70.0f) << "in the air";
+    panel->SetActive(false);
+    panel->SetActive(true);
+    Run(0.5);
+    ExpectNear(Pos(), {100, 50}, "back at rest after the replay");
+}
+
 TEST_F(UIAnimatorTest, HidingDropsThePendingCompletion) {
     animator->autoPlay = true;
     int completions = 0;

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/CoreComponents.h"
+#include "core/CoreWidgets.h"
 #include "core/UIBase.h"
 #include "core/UINoNetWork.h"
 #include "core/Utility.h"
@@ -11,9 +13,11 @@
 #include "platform/device/device.h"
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/event_data.h"
 #include "platform/ui/event_trigger.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 
@@ -150,6 +154,56 @@ TEST_F(UIBaseTest, RemoveUnregistersAtOnceDestroysAtFrameEndAndCanReopen) {
     UIBase::RemovePanel(UIPanelType::UIRate);  // never opened: nothing
 }
 
+// A pop-up with a short exit: gone from the registry at once, inert and see-through while it
+// fades, destroyed when the exit ends; a hidden one goes at once.
+TEST_F(UIBaseTest, APopUpWithAnExitLeavesAtOnceForTheGameAndVanishesAfterIt) {
+    RegisterCoreWidgetComponents();
+    WriteJson("UIPrefab/UIRate",
+              {{"name", "UIRate"},
+               {"components", {{{"type", "Image"}, {"color", {0, 0, 0, 0.5}}},
+                               {{"type", "ProbePanel"}, {"label", "rate"}, {"panel", 20}},
+                               {{"type", "UIPanelExit"}, {"panel", {{"ref", "bg"}}}, {"dur", 0.2}}}},
+               {"children", {{{"name", "bg"}, {"components", {{{"type", "Image"}}, {{"type", "CanvasGroup"}}}}},
+                             {{"name", "plain"}, {"components", {{{"type", "Image"}}}}}}}});
+    eng::SceneObject* first = UIBase::LoadPanel(UIPanelType::UIRate);
+    ASSERT_NE(first, nullptr);
+    Step();
+    TakeEvents();
+    const eng::Ref<eng::SceneObject> old(first);
+    UIBase::RemovePanel(UIPanelType::UIRate);
+    EXPECT_FALSE(UIBase::PanelList.Contains(UIPanelType::UIRate));
+    ASSERT_NE(old.Get(), nullptr);
+    EXPECT_EQ(first->name(), "UIRate (closing)");
+    EXPECT_FALSE(first->GetComponent<ProbePanel>()->enabled()) << "its panel logic stops";
+    EXPECT_FALSE(first->GetComponent<eng::Image>()->raycastTarget);
+    EXPECT_FALSE(first->FindChild("bg")->GetComponent<eng::CanvasGroup>()->blocksRaycasts);
+    EXPECT_FALSE(first->FindChild("plain")->activeSelf());
+
+    // Opened again during the exit: a new panel, found by its own name.
+    eng::SceneObject* second = UIBase::LoadPanel(UIPanelType::UIRate);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(canvasUI_->FindChild("UIRate"), second);
+    Step(6, 1.0f / 60);  // 0.1 s
+    ASSERT_NE(old.Get(), nullptr);
+    const float alpha = first->FindChild("bg")->GetComponent<eng::CanvasGroup>()->alpha;
+    EXPECT_GT(alpha, 0.0f);
+    EXPECT_LT(alpha, 1.0f);
+    EXPECT_LT(first->FindChild("bg")->transform().localScale.x, 1.0f);
+    Step(8, 1.0f / 60);
+    EXPECT_EQ(old.Get(), nullptr);
+    Events events = TakeEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "UIDestroy rate"), 1);
+
+    const eng::Ref<eng::SceneObject> hidden(second);
+    Step();
+    UIBase::ActivePanel(UIPanelType::UIRate, false);
+    UIBase::RemovePanel(UIPanelType::UIRate);
+    EXPECT_EQ(second->name(), "UIRate");
+    Step();
+    EXPECT_EQ(hidden.Get(), nullptr);
+}
+
 TEST_F(UIBaseTest, TheLobbyIsOnlyHiddenOnRemoveAndShownAgainOnLoad) {
     eng::SceneObject* pk = UIBase::LoadPanel(UIPanelType::UIPK);
     Step();
@@ -260,7 +314,7 @@ TEST_F(UIBaseTest, NoNetworkDialogShowsItsTextsAndClosesOnRetryOnlyWhenOnline) {
     eng::Ref<eng::SceneObject> ref(o);
     panel->lianjie->onClick.Invoke();
     EXPECT_FALSE(UIBase::PanelList.Contains(UIPanelType::UINoNetWork));
-    Step();
+    Step(15);  // past its exit, when the template gives it one
     EXPECT_EQ(ref.Get(), nullptr);
 }
 

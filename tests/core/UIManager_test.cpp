@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CoreComponents.h"
@@ -168,6 +170,23 @@ TEST_F(UIManagerTest, FirstLaunchBuildsAndSavesANewRecord) {
             if (const char* state = StateOf(item.unlock)) expected.emplace(item.resourceid, state);
     EXPECT_EQ(d.UnLock.size(), expected.size());
     for (const auto& [id, state] : expected) EXPECT_EQ(d.UnLock.Find(id) ? *d.UnLock.Find(id) : "(absent)", state) << id;
+    // Entered in walk order: hairbehind's out-of-order row 12 first, then its rows by id
+    // (5, 6, 9 and 10 are ad items, 13 on suit pieces); body has no locked row, so hairfront's
+    // first row, 17, follows hairbehind's last, 30.
+    std::vector<std::pair<std::string, std::string>> head, all;
+    for (const auto& [id, state] : d.UnLock) all.emplace_back(id, state);
+    head.assign(all.begin(), all.begin() + std::min<std::size_t>(all.size(), 8));
+    const std::vector<std::pair<std::string, std::string>> firstKeys = {
+        {"1.17.1", "suitTrue"}, {"17.5", "true"},   {"17.6", "true"},     {"17.9", "true"},
+        {"17.10", "true"},      {"2.17.1", "pkTrue"}, {"4.17.1", "suitTrue"}, {"5.17.1", "dressTrue"}};
+    EXPECT_EQ(head, firstKeys);
+    auto at = [&](const std::string& key) {
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i].first == key) return static_cast<long>(i);
+        return -1L;
+    };
+    EXPECT_EQ(at("20.17.1"), 22);  // 23 locked rows
+    EXPECT_EQ(at("1.2.1"), at("20.17.1") + 1);
 
     ASSERT_EQ(d.suitList.size(), suit::list().size());
     for (const auto& [id, state] : d.suitList) EXPECT_EQ(state, 0) << "suit " << id;
@@ -196,13 +215,16 @@ TEST_F(UIManagerTest, SignInBranchOfTheLaunchCheck) {
         bool isSignIn;
         bool opens;
         int jumpTip;
+        long claimDay = 0;  // UTC day of the last claim's time stamp; 0: never claimed
     };
     const Case cases[] = {
         {"second launch on the same day", int(kToday), 0, 0, true, true, 1},
-        {"claimed another day", int(kToday) - 3, int(kToday) - 1, 2, true, true, 1},
-        {"claimed today", int(kToday) - 3, int(kToday), 2, true, false, 0},
-        {"seven claimed, still running", int(kToday) - 9, int(kToday) - 1, 7, true, false, 1},
-        {"sign-in over", int(kToday) - 9, int(kToday) - 1, 7, false, false, 0},
+        {"claimed another day", int(kToday) - 3, int(kToday) - 1, 2, true, true, 1, kToday - 1},
+        {"claimed today", int(kToday) - 3, int(kToday), 2, true, false, 0, kToday},
+        {"seven claimed, still running", int(kToday) - 9, int(kToday) - 1, 7, true, false, 1, kToday - 1},
+        {"sign-in over", int(kToday) - 9, int(kToday) - 1, 7, false, false, 0, kToday - 1},
+        // The clock was set back two days after a claim: the claim would refuse, so no offer.
+        {"clock set back before the last claim", int(kToday) - 3, int(kToday) + 2, 2, true, false, 0, kToday + 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,9 +234,12 @@ TEST_F(UIManagerTest, SignInBranchOfTheLaunchCheck) {
         Step();
         PlayerData d;
         d.Day = c.day, d.currDay = c.currDay, d.SignIn = c.signIn, d.IsSignIn = c.isSignIn;
+        d.currSignInTime = c.claimDay ? c.claimDay * 86'400 + 3'600 : 0;
         Save(d);
         Launch();
         EXPECT_EQ(Opened("UISignIn"), c.opens ? 1 : 0);
+        // The panel is offered exactly when its claim would grant a day.
+        EXPECT_EQ(c.opens, c.signIn <= 6 && UIManager::SignInClaimable(d, int(kToday)));
         if (c.opens) {
             EXPECT_EQ(UIBase::GetPanel<ProbePanel>(UIPanelType::UISignIn)->timeindex, kToday);
         }

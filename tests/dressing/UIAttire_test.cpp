@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Utility.h"
@@ -45,24 +48,74 @@ TEST_F(UIAttireTest, TheGameStartsOnTheBodyListWithAFreshRecord) {
 TEST_F(UIAttireTest, ADollDressedByTapsShowsOnScreen) {
     WithRenderer();
     Boot();
+    auto shot = [] {
+        auto t = std::make_unique<eng::Texture>();
+        EXPECT_TRUE(eng::Renderer::Get().ReadScreen(*t));
+        return t;
+    };
+    // An object's rect in screen pixels, y up.
+    struct ScreenRect {
+        eng::Vec2 lo, hi;
+        bool Holds(float x, float y) const { return x >= lo.x && x <= hi.x && y >= lo.y && y <= hi.y; }
+    };
+    auto onScreen = [](eng::SceneObject& o) {
+        const eng::Camera* camera = o.GetComponentInParent<eng::Canvas>()->RenderCamera();
+        eng::Vec2 c[4];
+        o.transform().GetWorldCorners(c);
+        return ScreenRect{eng::RectTransformUtility::WorldToScreenPoint(camera, eng::Vec3(c[0])),
+                          eng::RectTransformUtility::WorldToScreenPoint(camera, eng::Vec3(c[2]))};
+    };
+    // Screen pixels (every other row and column) that changed, inside the rect of `slot`'s
+    // layer and elsewhere; the item list and the tabs, whose selection marks move, are left out.
+    auto changed = [&](const eng::Texture& before, const eng::Texture& after, ModelType slot) {
+        const ScreenRect layer = onScreen(Doll().Layer(slot)->gameObject());
+        const ScreenRect list = onScreen(*Screen()->FindChild("BG/Scroll View"));
+        const ScreenRect tabs = onScreen(*Screen()->FindChild("BG/tabs"));
+        std::pair<int, int> inOut{0, 0};
+        for (int y = 0; y < after.height; y += 2)
+            for (int x = 0; x < after.width; x += 2) {
+                const eng::Color a = before.GetPixel(x, y), b = after.GetPixel(x, y);
+                if (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) < 0.1f) continue;
+                const float sx = static_cast<float>(x), sy = static_cast<float>(after.height - 1 - y);  // rows run top-down
+                if (list.Holds(sx, sy) || tabs.Holds(sx, sy)) continue;
+                ++(layer.Holds(sx, sy) ? inOut.first : inOut.second);
+            }
+        return inOut;
+    };
+    // Each pick draws on the doll: many pixels change inside its layer's rect, none elsewhere.
+    auto expectDrawn = [&](const eng::Texture& before, ModelType slot, const char* what) {
+        const auto [inside, outside] = changed(before, *shot(), slot);
+        EXPECT_GT(inside, 400) << what << " is not drawn on the doll";
+        EXPECT_LT(outside, 20) << what;
+    };
+
     ShowTab("Dress");
     const std::string dress = ItemsWithCode(ModelType::Dress, 1).at(2);
+    std::unique_ptr<eng::Texture> before = shot();
     TapItem(dress);
+    Step(2);
+    expectDrawn(*before, ModelType::Dress, "the dress");
     ShowTab("Shoes");
     const std::string shoes = ItemsWithCode(ModelType::Shoes, 1).at(3);
+    before = shot();
     TapItem(shoes);
+    Step(2);
+    expectDrawn(*before, ModelType::Shoes, "the shoes");
     ShowTab("BeforHair");
     const std::string hair = ItemsWithCode(ModelType::BeforHair, 1).at(4);
+    before = shot();
     TapItem(hair);
+    Step(2);
+    expectDrawn(*before, ModelType::BeforHair, "the hair");
+    before = shot();
     TapPath("BG/colorbg/color5");
     Step(2);
+    expectDrawn(*before, ModelType::BeforHair, "the hair's tint");
     EXPECT_EQ(Wears(ModelType::Dress), dress);
     EXPECT_EQ(Wears(ModelType::Shoes), shoes);
     EXPECT_EQ(Wears(ModelType::BeforHair), hair);
 
-    eng::Texture shot;
-    ASSERT_TRUE(eng::Renderer::Get().ReadScreen(shot));
-    ASSERT_TRUE(eng::Resources::SavePngFile(shot, std::string(PD_BINARY_DIR) + "/dressing_screen.png"));
+    ASSERT_TRUE(eng::Resources::SavePngFile(*shot(), std::string(PD_BINARY_DIR) + "/dressing_screen.png"));
 }
 
 }  // namespace

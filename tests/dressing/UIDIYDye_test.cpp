@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/GameManager.h"
@@ -135,6 +136,26 @@ TEST_F(UIDIYDyeTest, DragsPaintAlongTheStrokeAndTinyMovesNever) {
     Drag(PixelToScreen(editor, kCentreColumn, kCentreRow + 150), PixelToScreen(editor, kCentreColumn + 60, kCentreRow + 150));
     EXPECT_GT(RevealedCount(editor), before);
     EXPECT_EQ(Alpha(editor, kCentreColumn + 30, kCentreRow + 150), 255);
+}
+
+// Press at P, move to A (no paint yet), then to B: the stroke runs from A to B and bends
+// toward P. Its halfway point is a quarter of A, half of P and a quarter of B.
+TEST_F(UIDIYDyeTest, ACurvedStrokeBendsTowardThePointBefore) {
+    BootQuiet();
+    UIDIYDye& editor = OpenEditor(0);
+    SetBrush(editor, 3);
+    const int c = kCentreColumn, r = kCentreRow;
+    editor.OnPointerDown(PixelToScreen(editor, c - 60, r));  // P
+    editor.OnDrag(PixelToScreen(editor, c, r));              // A
+    editor.OnDrag(PixelToScreen(editor, c, r - 60));         // B
+    editor.OnPointerUp();
+
+    // On the curve: t 0.5 and t 0.2 (0.64 A + 0.32 P + 0.04 B), and the stroke's ends.
+    for (auto [column, row] : {std::pair{c - 30, r - 15}, {c - 19, r - 2}, {c, r}, {c, r - 60}})
+        EXPECT_EQ(Alpha(editor, column, row), 255) << column - c << "," << row - r;
+    // Where the curve would lie with the weights of P and A swapped (t 0.5, 0.2, 0.8, 0.7).
+    for (auto [column, row] : {std::pair{c - 15, r - 15}, {c - 38, r - 2}, {c - 2, r - 38}, {c - 5, r - 29}})
+        EXPECT_EQ(Alpha(editor, column, row), 0) << column - c << "," << row - r;
 }
 
 TEST_F(UIDIYDyeTest, PatternsAndCleanStackNewLayers) {

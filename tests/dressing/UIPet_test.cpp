@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "dressing/UICommonMove.h"
 #include "dressing/UIPet.h"
@@ -87,6 +89,46 @@ TEST_F(StickerTest, PressesCountOnlyWhereThePictureIsOpaque) {
     // A press on the transparent corner goes through to the stage, which deselects.
     TapAt(PointIn(picture, 0.01f, 0.01f));
     EXPECT_FALSE(Selected(sticker));
+}
+
+// The picture's rows run top-down while the rect's fractions run bottom-up: a point whose
+// mirror image across the middle row is transparent tells the two apart.
+TEST_F(StickerTest, APressHitsThePictureRightSideUp) {
+    BootMain();
+    eng::SceneObject* sticker = Place("Pets", "19.1");
+    ASSERT_NE(sticker, nullptr);
+    eng::SceneObject& picture = *sticker->FindChild("image");
+    const eng::Sprite& sprite = *picture.GetComponent<eng::Image>()->sprite;
+    const float fullW = sprite.sourceSize.x > 0 ? sprite.sourceSize.x : static_cast<float>(sprite.w);
+    const float fullH = sprite.sourceSize.y > 0 ? sprite.sourceSize.y : static_cast<float>(sprite.h);
+    // Alpha around the picture pixel at rect fractions (fx, fy): the least and the most of a
+    // 5x5 block, 0 outside the packed rect.
+    auto alphaRange = [&](float fx, float fy) {
+        const int cx = static_cast<int>(fx * fullW - sprite.trimOffset.x);
+        const int cy = static_cast<int>((1 - fy) * fullH - sprite.trimOffset.y);
+        float lo = 1, hi = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const int x = cx + dx, y = cy + dy;
+                const bool inside = x >= 0 && y >= 0 && x < sprite.w && y < sprite.h;
+                const float a = inside ? sprite.texture->GetPixel(sprite.x + x, sprite.y + y).a : 0.0f;
+                lo = std::min(lo, a);
+                hi = std::max(hi, a);
+            }
+        return std::pair{lo, hi};
+    };
+    float fx = -1, fy = -1;
+    for (int j = 1; j < 40 && fx < 0; ++j)
+        for (int i = 1; i < 40 && fx < 0; ++i) {
+            const float x = i / 40.0f, y = j / 40.0f;
+            if (alphaRange(x, y).first > 0.9f && alphaRange(x, 1 - y).second < 0.05f) fx = x, fy = y;
+        }
+    ASSERT_GE(fx, 0) << "the picture has an opaque point whose mirror is clear";
+
+    TapAt(PointIn(picture, fx, 1 - fy));
+    EXPECT_FALSE(Selected(sticker)) << "the clear mirror point";
+    TapAt(PointIn(picture, fx, fy));
+    EXPECT_TRUE(Selected(sticker)) << "the opaque point";
 }
 
 TEST_F(StickerTest, LettingGoOverTheDeleteButtonDeletesAndBesideItDoesNot) {

@@ -149,6 +149,8 @@ TEST_F(SaveTest, ASavedDollReopensForEditingAndItsSaveReplacesItsOwnRecordAndPho
     TapItem(hair);
     TapPath("BG/colorbg/color5");
     const eng::Color tint = Doll().Layer(M::BeforHair)->color;
+    ASSERT_TRUE(Shown(M::Body));
+    const eng::Color bodyColour = Doll().Layer(M::Body)->color;
     Screen()->GetComponent<UIAttire>()->DiySetImage(1);  // as the DIY screen puts a design on
     Save();
     StepSeconds(0.3);
@@ -168,6 +170,8 @@ TEST_F(SaveTest, ASavedDollReopensForEditingAndItsSaveReplacesItsOwnRecordAndPho
     StepSeconds(0.5);
     EXPECT_EQ(Wears(M::BeforHair), hair);
     EXPECT_EQ(Doll().Layer(M::BeforHair)->color, (eng::Color{tint.r, tint.g, tint.b, 1}));
+    ASSERT_TRUE(Shown(M::Body));
+    EXPECT_EQ(Doll().Layer(M::Body)->color, bodyColour) << "a layer saved without a tint keeps its colour";
     eng::Image* dressLayer = Doll().Layer(M::Dress);
     ASSERT_TRUE(Shown(M::Dress));
     ASSERT_NE(dressLayer->sprite, nullptr);
@@ -398,7 +402,7 @@ TEST_F(SaveTest, AMovedDataFolderKeepsEveryDoll) {
     EXPECT_FALSE(eng::Files::Exists(Photo(0)));
 }
 
-TEST_F(SaveTest, LoadingARecordWithMissingPicturesLeavesThoseLayersOff) {
+TEST_F(SaveTest, LoadingARecordWithMissingPicturesLeavesThoseLayersShownAndEmpty) {
     BootGame();
     ItemData doll;
     doll.body = "16.1&Atlas_Apparel/Body";
@@ -413,7 +417,13 @@ TEST_F(SaveTest, LoadingARecordWithMissingPicturesLeavesThoseLayersOff) {
     screen.EditorUImodel(Photo(0));
     ASSERT_EQ(screen.thiData.size(), 1u);
     EXPECT_TRUE(Shown(M::Body));
-    for (M off : {M::Shoes, M::Dress, M::Bib, M::Wing, M::BeforHair}) EXPECT_FALSE(Shown(off)) << static_cast<int>(off);
+    // A picture its atlas lacks (or no atlas of worn pictures): the layer is worn but draws nothing.
+    for (M empty : {M::Shoes, M::Bib}) {
+        EXPECT_TRUE(Shown(empty)) << static_cast<int>(empty);
+        EXPECT_EQ(Doll().Layer(empty)->sprite, nullptr) << static_cast<int>(empty);
+        EXPECT_FALSE(Doll().Layer(empty)->enabled()) << static_cast<int>(empty);
+    }
+    for (M off : {M::Dress, M::Wing, M::BeforHair}) EXPECT_FALSE(Shown(off)) << static_cast<int>(off);
     EXPECT_TRUE(screen.diyPath.empty());
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "rewards/UILuckDram.h"
 #include "rewards_fixture.h"
@@ -225,6 +227,28 @@ TEST_F(UILuckDramTest, ClosingLeadsToTheHiddenWishingPanelThenTheClosetAndKeepsA
     Step();
     TapIn(UIPanelType::UILuckdraw, "BG/close");
     EXPECT_TRUE(closet->activeSelf());
+}
+
+// The wheel's lights are flip-books driven by the scene's FrameController: neighbours blink in
+// turns between the two star pictures.
+TEST_F(UILuckDramTest, TheWheelsLightsBlinkInTurns) {
+    BootGame();
+    ASSERT_NE(Panel(UIPanelType::UILuckdraw), nullptr);
+    std::set<std::string> seen;
+    int turns = 0;
+    std::string last;
+    for (int frame = 0; frame < 120; ++frame) {
+        Step();
+        const std::string a = SpriteOf(UIPanelType::UILuckdraw, "wheel/rim/light0");
+        const std::string b = SpriteOf(UIPanelType::UILuckdraw, "wheel/rim/light1");
+        if (a == b) continue;  // before the first frame of the flip-books
+        seen.insert(a);
+        EXPECT_TRUE((a == "star" && b == "star_dim") || (a == "star_dim" && b == "star")) << a << " " << b;
+        turns += !last.empty() && a != last;
+        last = a;
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"star", "star_dim"}));
+    EXPECT_GE(turns, 3) << "two seconds hold several blinks";
 }
 
 }  // namespace

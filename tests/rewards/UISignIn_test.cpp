@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/toggle.h"
 #include "rewards/UISignIn.h"
 #include "rewards_fixture.h"
@@ -123,6 +124,26 @@ TEST_F(UISignInTest, EachDayGrantsItsRowAndTheSeventhEndsSignIn) {
     EXPECT_EQ(UIBase::playerData.SignIn, 7);
     EXPECT_EQ(Panel(UIPanelType::UISignIn), nullptr);
     EXPECT_EQ(Events("singin").size(), 3u);
+}
+
+// A pop-up enters quickly (its box fades in and hops) and comes to rest where its template
+// puts it; a tap right after it opens still lands.
+TEST_F(UISignInTest, APopUpEntersQuicklyAndRestsWhereItsTemplatePutsIt) {
+    BootGame();
+    UIBase::LoadPanel(UIPanelType::UISignIn);
+    Step();
+    eng::SceneObject* box = Widget(UIPanelType::UISignIn, "bg");
+    ASSERT_NE(box, nullptr);
+    EXPECT_LT(box->GetComponent<eng::CanvasGroup>()->alpha, 0.5f) << "it fades in";
+    StepSeconds(0.35);
+    EXPECT_EQ(box->GetComponent<eng::CanvasGroup>()->alpha, 1.0f);
+    EXPECT_EQ(box->transform().anchoredPosition, eng::Vec2(0, 0));
+    EXPECT_EQ(box->transform().localScale, eng::Vec3(1, 1, 1));
+
+    UIBase::RemovePanel(UIPanelType::UISignIn);
+    UIBase::LoadPanel(UIPanelType::UISignIn);
+    TapIn(UIPanelType::UISignIn, "bg/closeBtn");
+    EXPECT_EQ(Panel(UIPanelType::UISignIn), nullptr) << "closed by a tap in its first frames";
 }
 
 }  // namespace

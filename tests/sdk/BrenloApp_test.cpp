@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "platform/device/device.h"
 #include "sdk/BrenloSettings.h"
+#include "sdk/Debugger.h"
 #include "tests/sdk/sdk_test_support.h"
 
 namespace BrenloSDK {
@@ -188,6 +192,21 @@ TEST(BrenloAppOrderNo, UniqueOverATightLoopWithinOneClockTick) {
     int tail = std::stoi(first.substr(18));
     EXPECT_GE(tail, 0);
     EXPECT_LE(tail, 9998);
+}
+
+// The bridge's shorthands write the message alone, as a plain or an error line.
+TEST(BrenloSdkDebugger, WritesTheMessageAsAPlainOrAnErrorLine) {
+    std::vector<std::pair<eng::LogKind, std::string>> lines;
+    eng::SetLogEchoLevel(eng::LogKind::Assert);
+    const int id = eng::AddLogListener([&](const eng::LogEvent& e) { lines.emplace_back(e.kind, e.message); });
+    const int host = 7;
+    Debugger::Log(host, "sdk ready");
+    Debugger::LogError(host, "sdk failed");
+    eng::RemoveLogListener(id);
+    eng::SetLogEchoLevel(eng::LogKind::Log);
+    const std::vector<std::pair<eng::LogKind, std::string>> expected{{eng::LogKind::Log, "sdk ready"},
+                                                                     {eng::LogKind::Error, "sdk failed"}};
+    EXPECT_EQ(lines, expected);
 }
 
 }  // namespace

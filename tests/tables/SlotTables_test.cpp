@@ -4,6 +4,7 @@
 #include <array>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -267,6 +268,108 @@ TEST(SlotTables, TellingScoreRows) {
     EXPECT_EQ(coat::list().Find(23)->score4, 100);
     EXPECT_EQ(dress::list().Find(20)->score6, 50);
     EXPECT_EQ(shirt::list().Find(12)->score2, 25);
+}
+
+// Row lists as the catalogue writes them: "1-4, 7-8, 11", "-" or "none" for no rows.
+std::set<int> Rows(const std::string& text) {
+    std::set<int> rows;
+    if (text == "-" || text == "none") return rows;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t comma = text.find(',', start);
+        if (comma == std::string::npos) comma = text.size();
+        const std::string part = text.substr(start, comma - start);
+        const std::size_t dash = part.find('-');
+        const int lo = std::stoi(part), hi = dash == std::string::npos ? lo : std::stoi(part.substr(dash + 1));
+        for (int r = lo; r <= hi; ++r) rows.insert(r);
+        start = comma + 1;
+    }
+    return rows;
+}
+
+// Every row's lock code, against the catalogue's table of codes by row id (codes 1 to 7 in
+// order), typed from it; the honour awards and the odd suit pieces are among these rows.
+TEST(SlotTables, LockCodesAreTheCataloguesRowByRow) {
+    struct Codes {
+        int modelType;
+        std::array<const char*, 7> rows;  // codes 1 to 7
+    };
+    const Codes catalogue[] = {
+        {1, {"1-3, 5, 8, 12-13", "4, 6-7, 10-11, 14-15", "32-41", "19, 31, 43-44", "42", "16, 18, 21-23, 25", "9, 17, 20, 24, 26-30"}},
+        {2, {"1-4, 6, 8, 11-12, 15", "5, 7, 9-10, 13-14, 16", "-", "21, 33, 35-36", "34", "17, 19-20, 23-25, 27", "18, 22, 26, 28-32"}},
+        {3, {"1-4, 6, 8, 11, 14", "5, 7, 9-10, 12-13, 15", "28-32", "20", "-", "16, 18-19, 22-24", "17, 21, 25-27"}},
+        {4, {"1-4, 6, 8, 11-12, 15", "5, 7, 9-10, 13-14, 16", "34-43", "21, 33, 45-46", "44", "17, 19-20, 23-25, 27", "18, 22, 26, 28-32"}},
+        {5, {"1-4, 7-8, 11-12, 15", "5-6, 9-10, 13-14", "34-43", "21, 33, 45-46", "44", "17, 19-20, 23-25, 27", "16, 18, 22, 26, 28-32"}},
+        {6, {"1-4, 7-8, 11-12, 15", "5-6, 9-10, 13-14, 16", "34-43", "21, 33, 45-46", "44", "18-20, 23-25, 27", "17, 22, 26, 28-32"}},
+        {7, {"1-4, 7-8, 11-12, 15", "5-6, 9-10, 13-14, 16", "24-31", "32", "-", "17-21", "22-23"}},
+        {8, {"1-4, 7-8, 11-12, 14", "5-6, 9-10, 13", "-", "18", "-", "15, 17, 19", "16, 20-21"}},
+        {9, {"1-4, 7-8, 11-12, 15", "5, 9-10, 13", "-", "16, 28, 30-31", "29", "14, 18-20, 22", "6, 17, 21, 23-27"}},
+        {10, {"1-4, 7-8, 11", "5, 9-10", "-", "16, 24", "23", "12, 14-15, 17-19", "6, 13, 20-22"}},
+        {11, {"1-4, 7-8, 11", "5-6, 9-10", "-", "17-18", "-", "12-13", "14-16"}},
+        {12, {"1-4, 7-8, 11", "5-6, 9-10", "-", "15", "-", "12", "13"}},
+        {13, {"1-4, 7-8, 11-12", "5-6, 9-10, 13", "-", "17, 29, 32-33", "31", "15-16, 19-21, 23, 30", "14, 18, 22, 24-28"}},
+        {14, {"1-4, 7-8, 11-12", "5-6, 9-10, 13", "-", "-", "-", "15, 17", "14, 16"}},
+        {15, {"1-4, 7-8, 10", "5-6, 9", "-", "13, 24, 26-27", "25", "11-12, 15-17", "14, 18-23"}},
+        {16, {"1-11", "-", "-", "-", "-", "-", "-"}},
+        {17, {"1-4, 7-8, 11", "5-6, 9-10", "-", "15, 27, 29-30", "28", "12, 14, 17-19, 21", "13, 16, 20, 22-26"}},
+        {18, {"1-4, 8", "5-6, 9", "-", "-", "-", "10-12, 16", "7, 13-15"}},
+        {19, {"1-3, 5, 7", "4, 6", "8-12", "-", "-", "-", "-"}},
+    };
+    for (const Codes& t : catalogue) {
+        SCOPED_TRACE(SlotTableName(t.modelType));
+        std::set<int> listed;
+        for (int code = 1; code <= 7; ++code)
+            for (int row : Rows(t.rows[code - 1])) {
+                EXPECT_TRUE(listed.insert(row).second) << "row " << row << " listed twice";
+                const auto items = SlotItems(t.modelType);
+                const SlotItem* item = FindItem(items, row);
+                ASSERT_NE(item, nullptr) << "row " << row;
+                EXPECT_EQ(item->unlock, code) << "row " << row << " " << item->resourceid;
+            }
+        EXPECT_EQ(listed.size(), SlotItems(t.modelType).size()) << "every row has its code";
+    }
+}
+
+// The cells holding a table's mid value, typed from the catalogue: "row: theme" entries.
+TEST(SlotTables, MidScoresSitInTheCataloguesCells) {
+    struct Mids {
+        int modelType;
+        double mid;
+        const char* cells;  // "1: 3; 16: 4 and 7; ..."
+    };
+    const Mids catalogue[] = {
+        {1, 10, "1: 3; 2: 5; 3: 3; 4: 5; 11: 3; 12: 7; 13: 3; 14: 2; 16: 4 and 7; 19: 8; 23: 4 and 8; 33: 5; 34: 8; 36: 5; 38: 4; 41: 4"},
+        {3, 10, "1: 8; 8: 8; 11: 2; 13: 8"},
+        {5, 10, "11: 5; 14: 5; 43: 8"},
+        {6, 10, "10: 5; 11: 5; 13: 5"},
+        {7, 10, "1: 3; 2: 3; 9: 6; 13: 7; 14: 4; 24: 5; 25: 4; 29: 7"},
+        {8, 15, "6: 5; 8: 3; 10: 8; 11: 4; 12: 4; 14: 7"},
+        {9, 50, "1: 3; 2: 5; 3: 5; 4: 4; 5: 3; 6: 7; 7: 2; 8: 4; 14: 4; 15: 8; 16: 3; 18: 5; 19: 7; 20: 8; 21: 3; 22: 5; 28: 5; 30: 3"},
+        {10, 50, "5: 7; 11: 3; 14: 8; 15: 7; 18: 8; 20: 6; 23: 4; 24: 4"},
+        {11, 40, "3: 5; 6: 2; 12: 5; 13: 8; 18: 3"},
+        {12, 40, "11: 4; 15: 3"},
+        {13, 30, "13: 4; 15: 5 and 8"},
+    };
+    for (const Mids& t : catalogue) {
+        SCOPED_TRACE(SlotTableName(t.modelType));
+        std::set<std::pair<int, int>> expected;
+        std::string text = t.cells;
+        for (std::size_t start = 0; start < text.size();) {
+            std::size_t semi = text.find(';', start);
+            if (semi == std::string::npos) semi = text.size();
+            const std::string entry = text.substr(start, semi - start);
+            const int row = std::stoi(entry);
+            std::string themes = entry.substr(entry.find(':') + 1);
+            for (std::size_t and_; (and_ = themes.find("and")) != std::string::npos;) themes.replace(and_, 3, ",");
+            for (int theme : Rows(themes.substr(themes.find_first_not_of(' ')))) expected.insert({row, theme});
+            start = semi + 1;
+        }
+        std::set<std::pair<int, int>> found;
+        for (const SlotItem& item : SlotItems(t.modelType))
+            for (int k = 1; k <= 8; ++k)
+                if (item.scores[k - 1] == t.mid) found.insert({static_cast<int>(item.id), k});
+        EXPECT_EQ(found, expected);
+    }
 }
 
 TEST(SlotTables, SortSlotByIdReordersOnlyThatTable) {

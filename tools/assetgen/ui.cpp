@@ -264,17 +264,38 @@ std::vector<AtlasSprite> CommonSprites() {
         lid.RoundRect(20, 20, 32, 6, 3);
         c.Fill(lid.Transformed(Affine::Rotate(-0.5f, {22, 24})), kWhite);
     }));
-    out.push_back(Make("hand", 96, 96, [](Canvas& c) {
+    // The pointing hand, `dy` pixels down (the pressed frame sits lower).
+    const auto drawHand = [](Canvas& c, float dy) {
         Path hand;
-        hand.RoundRect(34, 8, 18, 52, 9);
-        hand.RoundRect(30, 40, 46, 44, 18);
-        hand.RoundRect(50, 34, 14, 28, 7);
-        hand.RoundRect(62, 38, 14, 26, 7);
-        hand.Append(Path{}.Ellipse(28, 58, 10, 16));
+        hand.RoundRect(34, 8 + dy, 18, 52, 9);
+        hand.RoundRect(30, 40 + dy, 46, 44, 18);
+        hand.RoundRect(50, 34 + dy, 14, 28, 7);
+        hand.RoundRect(62, 38 + dy, 14, 26, 7);
+        hand.Append(Path{}.Ellipse(28, 58 + dy, 10, 16));
         Outlined(c, hand, Solid(Rgb(0xFFE6D6)), Rgb(0xB88070), 3.5f);
+    };
+    out.push_back(Make("hand", 96, 96, [drawHand](Canvas& c) {
+        drawHand(c, 0);
         Path cuff;
         cuff.RoundRect(32, 80, 42, 14, 5);
         Outlined(c, cuff, Rgb(0x9CCCF2), 2.5f);
+    }));
+    // Flip-book frames: the wheel's lights blink between star and star_dim, the wishing
+    // stage's sparkle grows and fades over sparkle_0..3, the hint hand presses (hand_press).
+    out.push_back(Make("star_dim", 64, 64, [](Canvas& c) {
+        Outlined(c, Star(32, 34, 29, 13), VerticalGradient(Rgb(0xD8CBA8), Rgb(0xB09A70), 4, 60), Rgb(0x8A7450), 3.f);
+    }));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(Make("sparkle_" + std::to_string(i), 96, 96, [i](Canvas& c) {
+            const float r = 14.f + 10.f * static_cast<float>(i);
+            c.Fill(Star(48, 48, r, r * 0.22f, 4, 0.4f * static_cast<float>(i)),
+                   WithAlpha(Rgb(0xFFF6C8), 1.f - 0.2f * static_cast<float>(i)));
+        }));
+    out.push_back(Make("hand_press", 96, 96, [drawHand](Canvas& c) {
+        Path ring;
+        ring.Circle(43, 12, 11);
+        c.Fill(Stroke(ring, 3.f), WithAlpha(Rgb(0xF58FAF), 0.8f));
+        drawHand(c, 4);
     }));
     out.push_back(Make("slider_bar", 120, 24, [](Canvas& c) {
         Path bar;

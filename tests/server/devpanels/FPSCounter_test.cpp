@@ -5,6 +5,9 @@
 #include <string>
 
 #include "devpanels_fixture.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/event_handlers.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -100,6 +103,41 @@ TEST_F(FPSCounterTest, RunningFiguresFollowTheFrameRateAndTheBenchmarkShowsResul
     engine_->Destroy(overlay_);
     Frame();
     EXPECT_EQ(FPSCounter::instance.Get(), nullptr);
+}
+
+TEST_F(FPSCounterTest, ItsFirstFrameAsksForItsRateWithoutVsyncAndItsKeyTogglesTheRunningDisplay) {
+    eng::Application::targetFrameRate = -1;
+    eng::Application::vSyncCount = 1;
+    FPSCounter* counter = OpenCounter();
+    ASSERT_NE(counter, nullptr);
+    Frame();
+    EXPECT_EQ(eng::Application::targetFrameRate, counter->Rate);
+    EXPECT_EQ(eng::Application::vSyncCount, 0);
+    eng::Application::targetFrameRate = -1;
+    ASSERT_TRUE(Shown("Running"));
+
+    auto press = [&](eng::UiKey key) {
+        eng::EventSystem::KeyDown(key);
+        Frame();
+        Frame();  // the next frame applies the display
+    };
+    press(eng::UiKey::Backspace);
+    EXPECT_EQ(counter->displayType, GUIType::DisplayNothing);
+    EXPECT_FALSE(Shown("Running"));
+    press(eng::UiKey::Return);  // not its key
+    EXPECT_FALSE(Shown("Running"));
+    press(eng::UiKey::Backspace);
+    EXPECT_TRUE(Shown("Running"));
+
+    counter->acceptInput = false;
+    press(eng::UiKey::Backspace);
+    EXPECT_TRUE(Shown("Running"));
+
+    counter->acceptInput = true;
+    counter->StopBenchmark();
+    press(eng::UiKey::Backspace);
+    EXPECT_EQ(counter->displayType, GUIType::DisplayResults) << "the results screen keeps the key";
+    EXPECT_TRUE(Shown("Results"));
 }
 
 TEST_F(FPSCounterTest, OutsideADebugBuildNothingShowsOrCounts) {

@@ -201,11 +201,14 @@ JobResult TemplateJob(int t, bool thumbs) {
         diy::DrawTemplateLayer(c, t, layer);
         AddTexture(out, "Atlas_Brush/" + std::to_string(t) + "/" + std::to_string(layer), c.ToImage());
     }
+    c.Clear();
+    diy::DrawTemplateLayer(c, t, diy::kLineLayer);
+    AddTexture(out, "Atlas_Brush/" + std::to_string(t) + "/line", c.ToImage());
     if (thumbs) {
         // Pattern t under the outline, as a painted design would look.
         Canvas shown(diy::kTemplateW, diy::kTemplateH), outline(diy::kTemplateW, diy::kTemplateH);
         diy::DrawTemplateLayer(shown, t, 1 + t);
-        diy::DrawTemplateLayer(outline, t, 0);
+        diy::DrawTemplateLayer(outline, t, diy::kLineLayer);
         shown.DrawImage(outline.ToImage(), 0, 0);
         out.thumbs.push_back({"Atlas_Brush/" + std::to_string(t) + "/*", Thumb(shown.ToImage(), kThumb, kThumb)});
     }

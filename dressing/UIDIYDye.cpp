@@ -147,10 +147,16 @@ void UIDIYDye::InitSetSprite(int index) {
     SuitIndex = index + 1;
     std::shared_ptr<eng::Texture> base = eng::Resources::LoadTexture("Atlas_Brush/" + std::to_string(SuitIndex) + "/0");
     if (!base) eng::LogWarning("UIDIYDye: template " + std::to_string(SuitIndex) + " has no base picture");
+    // The line over the paint: the template's outline alone when the art pack has one,
+    // else the base picture itself.
+    std::shared_ptr<eng::Texture> outline;
+    const std::string linePath = "Atlas_Brush/" + std::to_string(SuitIndex) + "/line";
+    if (eng::Resources::Locate(linePath + ".png")) outline = eng::Resources::LoadTexture(linePath);
+    if (!outline) outline = base;
     const Placement& place = kPlacement[std::size_t(index)];
     for (eng::RawImage* image : {rawImage.Get(), line.Get()}) {
         if (!image) continue;
-        image->texture = base;
+        image->texture = image == line.Get() ? outline : base;
         image->SetNativeSize();
         image->transform().SetLocalPosition({place.home.x, place.home.y, 0});
     }

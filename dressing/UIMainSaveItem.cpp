@@ -79,6 +79,8 @@ void UIMainSaveItem::SetPhoto(std::shared_ptr<eng::Sprite> sprite) {
     if (!image) return;
     image->sprite = photo;
     image->color = eng::Color::White();
+    // The "no photo" mark is for a cell without one.
+    if (eng::SceneObject* none = gameObject().FindChild("save/none")) none->SetActive(photo == nullptr);
     const float h = image->transform().RectSize().y;
     image->transform().SetSizeWithCurrentAnchors({h / kPhotoH * kPhotoW * kCellZoom, h * kCellZoom});
 }

@@ -1,6 +1,6 @@
 // Every button label of the main screen and the dress-up screen fits its button in every
-// language: the label shrinks (best fit), and no glyph is drawn outside the label's rect or
-// the button, and no line is dropped.
+// language: the label shrinks (best fit), and no glyph is drawn outside the label's rect,
+// the button or the screen, and no line is dropped.
 #include <cmath>
 
 #include "main_fixture.h"
@@ -47,6 +47,11 @@ TEST_F(ButtonLabelsTest, EveryLabelFitsItsButtonInEveryLanguage) {
     eng::SceneObject* attire = UIBase::GetPanelObject(UIPanelType::UIAttire);
     ASSERT_NE(Main(), nullptr);
     ASSERT_NE(attire, nullptr);
+    const Box screen = WorldBox(*Main());
+    // The drop target rests on screen, whole.
+    ASSERT_NE(At("delete"), nullptr);
+    const Box del = WorldBox(*At("delete"));
+    EXPECT_TRUE(screen.Holds({del.x0, del.y0}, 0) && screen.Holds({del.x1, del.y1}, 0));
 
     for (int language = 0; language < 15; ++language) {
         UIBase::playerData.currLanague = language;
@@ -70,7 +75,9 @@ TEST_F(ButtonLabelsTest, EveryLabelFitsItsButtonInEveryLanguage) {
             EXPECT_FALSE(text->GetLayout()->cutWord);
             for (const auto& v : mesh) {
                 EXPECT_TRUE(own.Holds(v.position, 1)) << "outside its rect at " << v.position.x << "," << v.position.y;
-                EXPECT_TRUE(outer.Holds(label->transform().TransformPoint(v.position), 1)) << "outside its button";
+                const eng::Vec2 world = label->transform().TransformPoint(v.position);
+                EXPECT_TRUE(outer.Holds(world, 1)) << "outside its button";
+                EXPECT_TRUE(screen.Holds(world, 0)) << "off screen";
             }
         }
     }

@@ -65,10 +65,17 @@ TEST_F(UIDIYDyeTest, TheEditorOpensOnTheChosenTemplateWithTheFirstColourLaid) {
     UIDIYDye* editor = UIBase::GetPanel<UIDIYDye>(UIPanelType::UIDIYDye);
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->SuitIndex, 2);
-    for (eng::RawImage* picture : {editor->rawImage.Get(), editor->line.Get()}) {
-        EXPECT_EQ(picture->texture, eng::Resources::LoadTexture("Atlas_Brush/2/0"));
+    for (eng::RawImage* picture : {editor->rawImage.Get(), editor->line.Get()})
         EXPECT_EQ(picture->transform().sizeDelta, (eng::Vec2{600, 1000}));
-    }
+    // The base under the paint is cloth, not a hole; the line over it is the outline alone.
+    const auto& base = editor->rawImage->texture;
+    const auto& outline = editor->line->texture;
+    EXPECT_EQ(base, eng::Resources::LoadTexture("Atlas_Brush/2/0"));
+    EXPECT_EQ(outline, eng::Resources::LoadTexture("Atlas_Brush/2/line"));
+    auto alphaAt = [](const eng::Texture& t, int x, int y) { return t.pixels[(std::size_t(y) * t.width + x) * 4 + 3]; };
+    EXPECT_EQ(alphaAt(*base, 300, 600), 255);
+    EXPECT_EQ(alphaAt(*outline, 300, 600), 0);
+    EXPECT_EQ(alphaAt(*base, 5, 5), 0);
     const std::vector<eng::RawImage*> layers = Layers(*editor);
     ASSERT_EQ(layers.size(), 1u);
     EXPECT_EQ(layers[0]->texture, editor->targetTexture);

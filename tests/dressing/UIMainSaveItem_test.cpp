@@ -67,6 +67,10 @@ TEST_F(SavedDollsTest, EveryPhotoGetsACellAfterTheNewDollCellAndBrokenOnesDoNotS
     EXPECT_EQ(dolls[2]->photo, nullptr);  // notes.txt
     EXPECT_EQ(NameOf(dolls[3]), "Cleo");  // its record still shows, without a photo
     EXPECT_EQ(dolls[3]->photo, nullptr);
+    // The "no photo" mark shows only where there is no photo to cover it.
+    auto noPhotoMark = [](UIMainSaveItem* cell) { return cell->gameObject().FindChild("save/none")->activeSelf(); };
+    EXPECT_FALSE(noPhotoMark(dolls[0]));
+    EXPECT_TRUE(noPhotoMark(dolls[3]));
     Shot("main_saved_dolls.png");
 
     // Editing opens the dress-up screen over the main screen.

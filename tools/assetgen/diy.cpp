@@ -12,6 +12,7 @@ namespace {
 
 constexpr float kAxis = kTemplateW * 0.5f;
 const Color kWhite = Rgb(0xFFFFFF);
+const Color kBase = Rgb(0xFFFCFD);  // unpainted cloth: white with a breath of pink
 const Color kOutline = Rgb(0x7A5A70);
 using doll::Box;
 using doll::Heart;
@@ -152,11 +153,14 @@ Path Silhouette(int t) {
 
 void DrawTemplateLayer(Canvas& c, int t, int layer) {
     Path shape = Silhouette(t);
-    if (layer == 0) {
-        // Outline and soft folds only; the inside stays open so paint shows through. The
-        // outline follows the union of the shape's parts (sleeves and bodice as one).
+    if (layer == 0 || layer == kLineLayer) {
+        // The base is the dress in plain white, so what is left unpainted is cloth and not
+        // a hole; the line layer drawn over the paint keeps only the outline and folds.
+        // The outline follows the union of the shape's parts (sleeves and bodice as one).
+        if (layer == 0) c.Fill(shape, kBase);
         c.Fill(Offset(shape, 3.5f), kOutline);
         c.Erase(Offset(shape, -3.5f));
+        if (layer == 0) c.Fill(Offset(shape, -3.5f), kBase);
         Path inner = Offset(shape, -3.f);
         Path waist;
         waist.SmoothLine({{200, 334}, {300, 344}, {400, 334}});

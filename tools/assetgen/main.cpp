@@ -1,6 +1,7 @@
 // assetgen: draws the placeholder art pack (atlases, textures, sounds) from the tables.
 //
 //   assetgen OUT_DIR [--only RESOURCE]... [--contact-sheet FILE.png] [--doll-preview FILE.png]
+//   assetgen --tile SHEET.png FILE.png...   (screenshots on one sheet)
 //
 // Output is the same bytes on every run. --only limits the run to the jobs writing the named
 // resources ("Atlas_Apparel/Dress", "Music/btn", "suit/*").
@@ -56,6 +57,15 @@ bool ParseArgs(int argc, char** argv, Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && std::string(argv[1]) == "--tile") {
+        if (argc < 4) {
+            std::fprintf(stderr, "usage: assetgen --tile SHEET.png FILE.png...\n");
+            return 2;
+        }
+        art::Image sheet;
+        if (!art::TileFiles(std::vector<std::string>(argv + 3, argv + argc), sheet)) return 1;
+        return art::WriteFile(argv[2], art::EncodePng(sheet)) ? 0 : 1;
+    }
     Options opt;
     if (!ParseArgs(argc, argv, opt)) {
         std::fprintf(stderr,

@@ -85,9 +85,10 @@ void DrawIcon(Canvas& c, int slot, const std::string& id, Rect worn) {
     const Rect head{172, 80, 428, 402};
     bool withHead = slot <= 6 || slot == 17;
     if (slot >= 3 && slot <= 6) {
-        // Small face pieces: zoom in on the piece, at least a cheek-to-cheek wide window.
+        // Small face pieces: zoom in on the piece itself, so make-up, brows, eyes and a
+        // mouth each fill their card and tell apart at a glance.
         int cx = (view.x0 + view.x1) / 2, cy = (view.y0 + view.y1) / 2;
-        int half = std::max({view.W() / 2 + 10, view.H() / 2 + 10, 70});
+        int half = std::max({view.W() / 2 + 6, view.H() / 2 + 6, 34});
         view = {cx - half, cy - half, cx + half, cy + half};
     } else if (withHead) {
         view = Union(view, head);
@@ -201,11 +202,14 @@ JobResult TemplateJob(int t, bool thumbs) {
         diy::DrawTemplateLayer(c, t, layer);
         AddTexture(out, "Atlas_Brush/" + std::to_string(t) + "/" + std::to_string(layer), c.ToImage());
     }
+    c.Clear();
+    diy::DrawTemplateLayer(c, t, diy::kLineLayer);
+    AddTexture(out, "Atlas_Brush/" + std::to_string(t) + "/line", c.ToImage());
     if (thumbs) {
         // Pattern t under the outline, as a painted design would look.
         Canvas shown(diy::kTemplateW, diy::kTemplateH), outline(diy::kTemplateW, diy::kTemplateH);
         diy::DrawTemplateLayer(shown, t, 1 + t);
-        diy::DrawTemplateLayer(outline, t, 0);
+        diy::DrawTemplateLayer(outline, t, diy::kLineLayer);
         shown.DrawImage(outline.ToImage(), 0, 0);
         out.thumbs.push_back({"Atlas_Brush/" + std::to_string(t) + "/*", Thumb(shown.ToImage(), kThumb, kThumb)});
     }

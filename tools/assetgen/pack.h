@@ -44,4 +44,8 @@ Image Thumb(const Image& img, int w, int h);
 // All thumbnails laid out on one sheet with their labels.
 Image ContactSheet(const std::vector<Thumbnail>& thumbs);
 
+// PNG files (game screenshots) on one sheet, each labelled "folder/name"; false (with a
+// log line) when a file cannot be read.
+bool TileFiles(const std::vector<std::string>& files, Image& sheet);
+
 }  // namespace art

@@ -235,13 +235,15 @@ void DrawBackground(Canvas& c, int k) {
     }
 }
 
+// Effects lie over any background and show, shrunk, on the palette's white cells, so every
+// piece has a coloured edge and is big enough to read at a third of its size.
 void DrawEffect(Canvas& c, int k) {
     Rng rng(std::uint32_t(k * 104729 + 7));
     switch ((k - 1) % 8) {
         case 0:
             for (int i = 0; i < 40; ++i)
-                c.Fill(Sparkle(rng.Uniform(10, 530), rng.Uniform(10, 950), rng.Uniform(6, 20)),
-                       WithAlpha(i % 3 ? Rgb(0xFFF3A0) : kWhite, 0.9f));
+                Outlined(c, Sparkle(rng.Uniform(14, 526), rng.Uniform(14, 946), rng.Uniform(10, 26)),
+                         Solid(WithAlpha(i % 3 ? Rgb(0xFFF3A0) : kWhite, 0.95f)), Rgb(0xE0A83A), 3.f);
             break;
         case 1:
             for (int i = 0; i < 26; ++i)
@@ -249,10 +251,10 @@ void DrawEffect(Canvas& c, int k) {
                          WithAlpha(Pastel(i % 2 ? 0 : 6), 0.9f), 2.5f);
             break;
         case 2:
-            for (int i = 0; i < 90; ++i) {
+            for (int i = 0; i < 70; ++i) {
                 Path f;
-                f.Circle(rng.Uniform(0, 540), rng.Uniform(0, 960), rng.Uniform(3, 9));
-                c.Fill(f, WithAlpha(kWhite, rng.Uniform(0.6f, 0.95f)));
+                f.Circle(rng.Uniform(0, 540), rng.Uniform(0, 960), rng.Uniform(6, 14));
+                Outlined(c, f, Solid(WithAlpha(kWhite, rng.Uniform(0.8f, 0.95f))), Rgb(0x8EC2E8), 3.f);
             }
             break;
         case 3:
@@ -260,8 +262,8 @@ void DrawEffect(Canvas& c, int k) {
                 float x = rng.Uniform(10, 530), y = rng.Uniform(10, 950), r = rng.Uniform(10, 32);
                 Path b;
                 b.Circle(x, y, r);
-                c.Fill(b, WithAlpha(Rgb(0xCDEBFF), 0.25f));
-                c.Fill(Stroke(b, 2.5f), WithAlpha(Rgb(0xA8D8F0), 0.8f));
+                c.Fill(b, WithAlpha(Rgb(0xCDEBFF), 0.4f));
+                c.Fill(Stroke(b, 4.f), WithAlpha(Rgb(0x7CB8E0), 0.9f));
                 Path shine;
                 shine.Ellipse(x - r * 0.35f, y - r * 0.35f, r * 0.25f, r * 0.15f);
                 c.Fill(shine, WithAlpha(kWhite, 0.9f));
@@ -271,22 +273,24 @@ void DrawEffect(Canvas& c, int k) {
             for (int i = 0; i < 50; ++i) {
                 float x = rng.Uniform(0, 540), y = rng.Uniform(0, 960);
                 Path petal;
-                petal.Ellipse(x, y, 10, 5.5f);
-                c.Fill(petal.Transformed(Affine::Rotate(rng.Uniform(0, 3), {x, y})), WithAlpha(Rgb(0xFFB3CC), 0.9f));
+                petal.Ellipse(x, y, 15, 8);
+                Outlined(c, petal.Transformed(Affine::Rotate(rng.Uniform(0, 3), {x, y})),
+                         Solid(WithAlpha(Rgb(0xFFB3CC), 0.95f)), Rgb(0xE0708F), 2.5f);
             }
             break;
         case 5:
             for (int i = 0; i < 30; ++i) {
                 float x = rng.Uniform(10, 530), y = rng.Uniform(10, 950);
-                float r = rng.Uniform(10, 22);
-                Outlined(c, Star(x, y, r, r * 0.45f, 5, rng.Uniform(0, 1)), WithAlpha(Rgb(0xFFE27A), 0.9f), 2.f);
+                float r = rng.Uniform(14, 28);
+                Outlined(c, Star(x, y, r, r * 0.45f, 5, rng.Uniform(0, 1)), Solid(WithAlpha(Rgb(0xFFE27A), 0.95f)),
+                         Rgb(0xD0962E), 3.f);
             }
             break;
         case 6:
             for (int i = 0; i < 70; ++i) {
                 float x = rng.Uniform(0, 540), y = rng.Uniform(0, 960);
                 Path piece;
-                piece.RoundRect(x, y, 16, 8, 3);
+                piece.RoundRect(x, y, 24, 12, 4);
                 c.Fill(piece.Transformed(Affine::Rotate(rng.Uniform(0, 3), {x, y})), Pastel(rng.Int(0, 14)));
             }
             break;
@@ -432,13 +436,14 @@ std::optional<std::array<int, 4>> DrawBubble(Canvas& c, int k) {
             Path b;
             for (int i = 0; i < 8; ++i) {
                 float a = 2 * kPi * float(i) / 8;
-                b.Circle(w / 2 + std::cos(a) * 90, 78 + std::sin(a) * 52, 38);
+                // Puffs inside the canvas on every side, so the cloud is round all over.
+                b.Circle(w / 2 + std::cos(a) * 78, 88 + std::sin(a) * 44, 38);
             }
-            b.Ellipse(w / 2, 78, 96, 56);
+            b.Ellipse(w / 2, 88, 86, 50);
             Outlined(c, b, Solid(fill), line, 5.f);
             Path d1, d2;
-            d1.Circle(70, 168, 13);
-            d2.Circle(48, 188, 8);
+            d1.Circle(62, 178, 11);
+            d2.Circle(42, 189, 6);
             Outlined(c, d1, Solid(fill), line, 4.f);
             Outlined(c, d2, Solid(fill), line, 3.5f);
             return std::nullopt;

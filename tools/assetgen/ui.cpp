@@ -11,10 +11,12 @@ namespace art::ui {
 
 namespace {
 
+constexpr float kPi = 3.14159265358979f;
 const Color kWhite = Rgb(0xFFFFFF);
 using doll::Box;
 using doll::Heart;
 using doll::Outlined;
+using doll::Sparkle;
 using doll::Star;
 
 AtlasSprite Make(const std::string& name, int w, int h, const std::function<void(Canvas&)>& draw,
@@ -79,6 +81,51 @@ Path Note(float cx, float cy, float s) {
     p.Polygon({{cx - s * 0.1f, cy - s * 0.35f}, {cx + s * 0.4f, cy - s * 0.45f}, {cx + s * 0.4f, cy - s * 0.3f},
                {cx - s * 0.1f, cy - s * 0.2f}});
     return p;
+}
+
+// The lucky-draw disc: seven sectors centred on the prize angles of the wheel (degrees
+// anticlockwise from the top, as the panel places its prizes), in alternating pastels.
+void DrawWheelDisc(Canvas& c) {
+    const float centres[] = {0, 51, 105, 154, 209, 259, 306};
+    const int n = 7;
+    const float cx = 256, cy = 256, r = 246;
+    auto at = [&](float deg, float radius) {
+        const float a = deg * kPi / 180.f;
+        return Vec2{cx - radius * std::sin(a), cy - radius * std::cos(a)};
+    };
+    const std::uint32_t fills[] = {0xFFE3EE, 0xFFF6D8, 0xE6F3FF, 0xFFE3EE, 0xEAF8E6, 0xF1E8FF, 0xFFF6D8};
+    for (int i = 0; i < n; ++i) {
+        const float prev = centres[(i + n - 1) % n] - (i == 0 ? 360.f : 0.f);
+        const float next = centres[(i + 1) % n] + (i == n - 1 ? 360.f : 0.f);
+        const float from = (prev + centres[i]) * 0.5f, to = (centres[i] + next) * 0.5f;
+        std::vector<Vec2> pts{{cx, cy}};
+        for (float d = from; d < to; d += 2.f) pts.push_back(at(d, r));
+        pts.push_back(at(to, r));
+        Path sector;
+        sector.Polygon(pts);
+        c.Fill(sector, Rgb(fills[i]));
+    }
+    Path rim;
+    rim.Circle(cx, cy, r);
+    c.Fill(Stroke(rim, 10.f), Rgb(0xF4A6C2));
+    Path inner;
+    inner.Circle(cx, cy, r - 14);
+    c.Fill(Stroke(inner, 3.f), WithAlpha(kWhite, 0.9f));
+}
+
+// Soft light rays from the centre, for behind the wheel.
+void DrawWheelRays(Canvas& c) {
+    const float cx = 256, cy = 256;
+    for (int i = 0; i < 16; ++i) {
+        const float a = 2 * kPi * float(i) / 16;
+        const float w = 0.09f;
+        Path ray;
+        ray.Polygon({{cx, cy},
+                     {cx + 256 * std::sin(a - w), cy - 256 * std::cos(a - w)},
+                     {cx + 256 * std::sin(a + w), cy - 256 * std::cos(a + w)}});
+        // Only the outer ring shows past the disc, so the rays stay strong out to the tips.
+        c.Fill(ray, RadialGradient(WithAlpha(Rgb(0xFFE9A0), 0.95f), WithAlpha(Rgb(0xFFC95A), 0.55f), cx, cy, 256));
+    }
 }
 
 }  // namespace
@@ -312,6 +359,33 @@ std::vector<AtlasSprite> CommonSprites() {
         knob.Circle(24, 24, 20);
         Outlined(c, knob, RadialGradient(kWhite, Rgb(0xFBE0EA), 18, 18, 26), Rgb(0xF58FAF), 4.f);
     }));
+    out.push_back(Make("cell_shade", 140, 140, [](Canvas& c) {
+        // A plain card of the cell's shape, tinted by the image (lock overlays).
+        Path card;
+        card.RoundRect(5, 5, 130, 130, 28);
+        c.Fill(card, kWhite);
+    }, std::array<int, 4>{36, 36, 36, 36}));
+    out.push_back(Make("gear", 64, 64, [](Canvas& c) {
+        // Settings: a cog, so it reads apart from the medals of the achievements.
+        std::vector<Vec2> rim;
+        for (int i = 0; i < 32; ++i) {
+            const float a = 2 * kPi * (float(i) + 0.5f) / 32;
+            const float r = (i / 2) % 2 ? 20.f : 28.f;
+            rim.push_back({32 + r * std::sin(a), 32 - r * std::cos(a)});
+        }
+        Path cog;
+        cog.Polygon(rim);
+        cog.Hole().Circle(32, 32, 9);
+        Outlined(c, cog, VerticalGradient(Rgb(0xD8E8F8), Rgb(0x9CB8DA), 4, 60), Rgb(0x5A7398), 3.f);
+    }));
+    out.push_back(Make("sparkles", 64, 64, [](Canvas& c) {
+        // Stage effects: a burst of sparkles, apart from the wishing star.
+        Outlined(c, Sparkle(26, 36, 22), Solid(Rgb(0xFFF3A0)), Rgb(0xD8A03A), 2.5f);
+        Outlined(c, Sparkle(48, 16, 12), Solid(Rgb(0xCDEBFF)), Rgb(0x6AA8D8), 2.f);
+        Outlined(c, Sparkle(50, 48, 9), Solid(Rgb(0xFFC4D8)), Rgb(0xD0708F), 2.f);
+    }));
+    out.push_back(Make("wheel_disc", 512, 512, [](Canvas& c) { DrawWheelDisc(c); }));
+    out.push_back(Make("wheel_rays", 512, 512, [](Canvas& c) { DrawWheelRays(c); }));
     out.push_back(Make("gift", 72, 72, [](Canvas& c) {
         Path box;
         box.RoundRect(12, 30, 48, 36, 6);

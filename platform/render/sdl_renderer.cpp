@@ -408,6 +408,7 @@ private:
         }
         auto* gpu = static_cast<SDL_Texture*>(texture.gpu);
         if (gpu && !texture.dirty) return gpu;
+        if (texture.Decoding()) return nullptr;  // a worker decodes it: shown once done
         if (!texture.Valid()) {
             if (gpu) Release(texture);
             return nullptr;  // unreadable texture: draws nothing

@@ -218,10 +218,10 @@ bool EncodePngRows(int w, int h, png_bytep* rows, PngSink& sink, PngFault& fault
         return false;
     }
     png_set_write_fn(png, &sink, PngWrite, PngFlush);
-    // Chosen by measurement on 1080x1920 photos: the Up filter at level 2 encodes in a
-    // fifth of the default's time for a file about a tenth larger.
+    // Chosen by measurement on 1080x1920 photos: the Up filter at level 1 encodes in about
+    // a quarter of the default's time; other filters or levels cost more time for little size.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-    png_set_compression_level(png, 2);
+    png_set_compression_level(png, 1);
     png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     png_write_info(png, info);

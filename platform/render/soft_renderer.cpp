@@ -216,6 +216,7 @@ struct Command {
     Tint tint;
     Renderer::Vertex v[3];
     int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;  // clip when recorded, exclusive ends
+    bool waits = false;  // its texture was still decoding on a worker at the flush: drawn as nothing
 };
 
 bool SameVertex(const Renderer::Vertex& a, const Renderer::Vertex& b) {
@@ -254,7 +255,7 @@ Span ClipSpan(const Band& band, const Command& c, float fx0, float fy0, float fx
 }
 
 bool TextureStillValid(const Command& c) {
-    return c.texture && c.texture->Valid() && c.texture->width == c.texW && c.texture->height == c.texH;
+    return c.texture && !c.waits && c.texture->Valid() && c.texture->width == c.texW && c.texture->height == c.texH;
 }
 
 void RunClear(const Band& band, const Command& c) {
@@ -493,6 +494,7 @@ public:
 
     bool ReadScreen(Texture& out) override {
         Flush();
+        RedrawWithWaitedPictures();
         out.width = screenW_;
         out.height = screenH_;
         out.pixels = screen_;
@@ -603,7 +605,11 @@ public:
     // Called by ~Texture for textures this renderer marked: draw what uses them first.
     void Release(Texture& texture) override {
         if (texture.gpuOwnerId == kSoftOwner && !pending_.empty()) Flush();
-        if (texture.gpuOwnerId == kSoftOwner) contentChanged_ = true;  // its address may come back
+        if (texture.gpuOwnerId == kSoftOwner) {
+            contentChanged_ = true;  // its address may come back
+            for (const Command& c : lastScreen_)
+                if (c.texture == &texture) lastScreenStale_ = true;
+        }
         texture.gpu = nullptr;
         texture.gpuOwnerId = 0;
     }
@@ -625,14 +631,29 @@ private:
         return c;
     }
 
-    // Unreadable textures draw nothing, and so do those a worker still decodes: the frames
-    // until it is done are drawn anew, so it shows as soon as it can.
+    // Unreadable textures draw nothing. Those a worker still decodes are drawn as nothing
+    // until it is done (see Flush), without holding up the frame.
     bool Skip(const Texture& texture) {
-        if (texture.Decoding()) {
-            contentChanged_ = true;
-            return true;
-        }
+        if (texture.Decoding()) return false;
         return !texture.Pending() && !texture.Valid();
+    }
+
+    // A read-back shows the screen as it will be once its pictures are ready, the same
+    // however fast the worker was: it waits for them and draws the frame again.
+    void RedrawWithWaitedPictures() {
+        if (!screenWaits_ || lastScreenStale_ || lastScreen_.empty()) return;
+        const Command& first = lastScreen_.front();
+        if (first.kind != Command::Kind::Clear || first.cx0 != 0 || first.cy0 != 0 || first.cx1 != screenW_ ||
+            first.cy1 != screenH_)
+            return;
+        pending_ = lastScreen_;
+        for (Command& c : pending_) {
+            if (c.waits && c.texture) c.texture->Valid();
+            c.waits = false;
+        }
+        pendingPixels_ = std::size_t(screenW_) * screenH_ * 2;
+        contentChanged_ = true;
+        Flush();
     }
 
     void Use(Texture& texture, Command& c) {
@@ -759,7 +780,7 @@ private:
     void DecodePendingTextures() {
         std::vector<const Texture*> pendingTextures;
         for (const Command& c : pending_)
-            if (c.texture && c.texture->Pending() &&
+            if (c.texture && c.texture->Pending() && !c.texture->Decoding() &&
                 std::find(pendingTextures.begin(), pendingTextures.end(), c.texture) == pendingTextures.end())
                 pendingTextures.push_back(c.texture);
         if (pendingTextures.empty()) return;
@@ -775,6 +796,14 @@ private:
     void Flush() {
         if (pending_.empty()) return;
         DecodePendingTextures();
+        // Decided once per texture before any band runs, so a worker finishing meanwhile
+        // cannot show a picture in some bands only.
+        bool waits = false;
+        for (Command& c : pending_) {
+            c.waits = c.texture && c.texture->Decoding();
+            waits = waits || c.waits;
+        }
+        if (waits) contentChanged_ = true;
         const bool onScreen = canvas_ == screen_.data();
         if (onScreen && SameAsLastScreen()) {
             pending_.clear();
@@ -800,7 +829,9 @@ private:
         }
         if (onScreen) {
             lastScreen_.swap(pending_);
-            contentChanged_ = false;
+            contentChanged_ = waits;  // the next frame draws what has been decoded by then
+            screenWaits_ = waits;
+            lastScreenStale_ = false;
         }
         pending_.clear();
         pendingPixels_ = 0;
@@ -816,6 +847,8 @@ private:
     std::vector<Command> pending_;
     std::vector<Command> lastScreen_;  // the commands that made the screen as it stands
     bool contentChanged_ = true;       // a texture or target changed since lastScreen_ was drawn
+    bool screenWaits_ = false;         // lastScreen_ left out pictures still decoding
+    bool lastScreenStale_ = false;     // a texture of lastScreen_ is gone
     std::size_t pendingPixels_ = 0;
     std::unique_ptr<WorkerPool> pool_;
     std::vector<std::vector<int>> scratch_;  // per band column tables

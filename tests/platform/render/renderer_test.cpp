@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/engine/log.h"
+#include "platform/engine/resources.h"
 
 namespace eng {
 namespace {
@@ -304,6 +308,31 @@ TEST_P(RendererTest, RepeatedFramesShowEveryChange) {
     }
     EXPECT_GT(redSteps[1], redSteps[0]);
     EXPECT_GT(redSteps[2], redSteps[1]);
+}
+
+// A picture a worker still decodes may be left out of a frame, never out of a read-back.
+TEST_P(RendererTest, ReadBackShowsPicturesStillDecoding) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("renderer_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (int i = 0; i < 4; ++i) {
+        auto green = Filled(600, 600, {0, 255, 0, 255});
+        const std::string file = (dir / (std::to_string(i) + ".png")).string();
+        ASSERT_TRUE(Resources::SavePngFile(*green, file));
+        auto small = Resources::LoadPngFileScaled(file, 100, 100, true);
+        ASSERT_TRUE(small);
+        Vec2 q[4];
+        R().BeginFrame({0, 0, 1, 1});
+        Box(10, 10, 110, 110, q);
+        R().DrawQuad(*small, kFullUv, q, Color::White());
+        R().Present();
+        Texture shot;
+        ASSERT_TRUE(R().ReadScreen(shot));
+        EXPECT_TRUE(PixelNear(shot, 60, 60, {0, 255, 0, 255})) << i;
+        EXPECT_TRUE(PixelNear(shot, 200, 200, {0, 0, 255, 255})) << i;
+    }
+    Resources::ClearCache();
+    std::filesystem::remove_all(dir);
 }
 
 // The window path, on SDL's dummy video driver (a window with a software framebuffer).

@@ -50,9 +50,6 @@ const std::array<AtlasName, 23>& AtlasNames() {
 
 // One portion of LoadInfo: "<prefix><name>" into the worn or icon field of each name.
 void LoadAtlases(std::string_view prefix, std::initializer_list<std::string_view> names, bool icons) {
-    std::vector<std::string> paths;
-    for (std::string_view name : names) paths.push_back(std::string(prefix) + std::string(name));
-    eng::Resources::PrefetchAtlases(paths);
     for (std::string_view name : names) {
         AtlasField* field = GameManager::AtlasByName(name, icons);
         *field = eng::Resources::LoadAtlas(std::string(prefix) + std::string(name));
@@ -381,8 +378,6 @@ eng::Routine GameManager::LoadInfo() {
     LoadAtlases("Atlas/",
                 {"Mouth", "Pets", "Shirt", "Shoes", "ShortSkirt", "Socks", "Textutebg", "Trousers", "Wing"}, true);
     co_await eng::WaitSeconds(0);
-    eng::Resources::PrefetchAtlases(
-        {"Atlas_Brush/Brush_purity", "Atlas_Brush/Brush_vein", "Atlas_Brush/Brush_pet", "imghead/playerHeadAtls"});
     purityAtlas = eng::Resources::LoadAtlas("Atlas_Brush/Brush_purity");
     veinAtlas = eng::Resources::LoadAtlas("Atlas_Brush/Brush_vein");
     DIY_pet = eng::Resources::LoadAtlas("Atlas_Brush/Brush_pet");

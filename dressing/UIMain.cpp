@@ -33,7 +33,8 @@ namespace {
 
 constexpr int kCoolDown = 120;
 constexpr float kAdFallback = 0.3f;
-constexpr int kPhotoWidth = 1080, kPhotoHeight = 1920;
+// A saved doll's cell shows its photo at a quarter of the photo's 1080x1920.
+constexpr int kCellWidth = 270, kCellHeight = 480;
 constexpr int kTextClear = 1;
 // A photo is a 1080x1920 PNG of a few megabytes; anything far larger is not one of ours.
 constexpr std::uint64_t kMaxPhotoBytes = 48ull << 20;
@@ -437,14 +438,11 @@ void UIMain::LoadPhone() {
             const std::optional<std::uint64_t> size = eng::Files::Size(path);
             const bool tooBig = size && *size > kMaxPhotoBytes;
             if (tooBig) eng::LogWarning("UIMain: " + path + " is too large for a photo");
-            const std::vector<std::uint8_t> bytes = tooBig ? std::vector<std::uint8_t>{} : getImageByte(path);
-            std::shared_ptr<eng::Texture> texture = bytes.empty() ? nullptr : eng::Resources::DecodePng(bytes);
-            if (!texture) {
-                eng::LogWarning("UIMain: " + path + " is no photo; its cell shows none");
-            } else if (texture->width != kPhotoWidth || texture->height != kPhotoHeight) {
-                eng::LogWarning("UIMain: photo " + path + " is " + std::to_string(texture->width) + "x" +
-                                std::to_string(texture->height));
-            }
+            // Cells show a small copy, decoded off the main thread once per photo file: a
+            // long list would otherwise stall every rebuild.
+            std::shared_ptr<eng::Texture> texture =
+                tooBig ? nullptr : eng::Resources::LoadPngFileScaled(path, kCellWidth, kCellHeight, true);
+            if (!texture) eng::LogWarning("UIMain: " + path + " is no photo; its cell shows none");
             UIMainSaveItem* item = addCell(path, name);
             if (!item) return;
             listed.push_back(item->itemString);

@@ -1,5 +1,7 @@
 #include "dressing/UIMainSaveItem.h"
 
+#include <cmath>
+
 #include "core/InformationManager.h"
 #include "dressing/UIAttire.h"
 #include "dressing/UIPet.h"
@@ -135,7 +137,7 @@ void UIMainSaveItem::PlaceOnStage() {
     if (!sticker) return;
     eng::SceneObject* picture = sticker->FindChild("image");
     if (picture) {
-        if (auto* image = picture->GetComponent<eng::Image>()) image->sprite = photo;
+        if (auto* image = picture->GetComponent<eng::Image>()) image->sprite = StagePhoto();
         picture->transform().SetSizeWithCurrentAnchors(kStagePhoto);
         eng::Vec3 p = picture->transform().localPosition();
         p.y -= kStageDrop;
@@ -159,6 +161,21 @@ void UIMainSaveItem::PlaceOnStage() {
     // placement starts again at the origin. Every sticker of the stage counts.
     const float k = static_cast<float>((stage.ChildCount() - 1) % kSpots);
     sticker->transform().SetLocalPosition({k * kStep, k * kStep, 0});
+}
+
+std::shared_ptr<eng::Sprite> UIMainSaveItem::StagePhoto() {
+    if (std::shared_ptr<eng::Sprite> shared = stagePhoto_.lock()) return shared;
+    // The cell's small copy would blur on the stage; the stage gets one made at its own size.
+    std::shared_ptr<eng::Texture> texture = eng::Resources::LoadPngFileScaled(
+        itemString, static_cast<int>(std::ceil(kStagePhoto.x)), static_cast<int>(kStagePhoto.y), false);
+    if (!texture) return photo;
+    auto sprite = std::make_shared<eng::Sprite>(*photo);
+    sprite->texture = texture;
+    sprite->w = texture->width;
+    sprite->h = texture->height;
+    sprite->sourceSize = {static_cast<float>(texture->width), static_cast<float>(texture->height)};
+    stagePhoto_ = sprite;
+    return sprite;
 }
 
 void UIMainSaveItem::Rename() {

@@ -28,7 +28,7 @@ public:
     eng::Ref<eng::Text> nameText;      // "changeName/Text"
     std::string befoPathString;        // the photo path as listed
     std::string itemString;            // the same with "/" for every "\"
-    // The photo shown, none while its file is missing or unreadable.
+    // The photo shown, as a small copy; none while its file is missing or no PNG.
     std::shared_ptr<eng::Sprite> photo;
 
     void Deserialize(const eng::TemplateFields&) override {}
@@ -51,4 +51,8 @@ private:
     void EditDoll();
     void PlaceOnStage();
     void Rename();
+    // The photo at its size on the stage, shared by the stickers placed from this cell.
+    std::shared_ptr<eng::Sprite> StagePhoto();
+
+    std::weak_ptr<eng::Sprite> stagePhoto_;
 };

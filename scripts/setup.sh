@@ -11,7 +11,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libfontconfig-dev fonts-dejavu-core fonts-wqy-microhei fonts-thai-tlwg
-  nlohmann-json3-dev libcurl4-openssl-dev libssl-dev zlib1g-dev
+  nlohmann-json3-dev libcurl4-openssl-dev libssl-dev zlib1g-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   mono-mcs mono-runtime
 )

@@ -1,17 +1,20 @@
 #include "platform/engine/resources.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
-#include <atomic>
+#include <deque>
 #include <filesystem>
-#include <thread>
 #include <fstream>
-#include <iterator>
+#include <functional>
 #include <system_error>
+#include <thread>
+#include <unordered_set>
 
 #include "platform/engine/log.h"
 
@@ -20,6 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::uint64_t kDefaultMaxImagePixels = 8192ull * 8192ull;
+
 struct Caches {
     std::vector<std::string> roots;
     std::unordered_map<std::string, std::string> text;
@@ -27,7 +32,16 @@ struct Caches {
     std::unordered_map<std::string, std::shared_ptr<Texture>> textures;
     std::unordered_map<std::string, std::shared_ptr<SpriteAtlas>> atlases;
     std::unordered_map<std::string, std::shared_ptr<AudioClip>> sounds;
-    std::unordered_map<std::string, std::shared_ptr<Texture>> predecoded;  // image file -> pixels, by PrefetchAtlases
+    std::unordered_map<std::string, std::weak_ptr<Texture>> images;  // PNG contents -> its texture
+    std::unordered_set<std::string> failed;                           // kind + path, warned once
+    struct Scaled {
+        std::uintmax_t size = 0;
+        fs::file_time_type time;
+        std::shared_ptr<Texture> texture;
+    };
+    std::unordered_map<std::string, Scaled> scaled;  // file and bounds -> picture, by LoadPngFileScaled
+    std::size_t scaledSweepAt = 64;                   // entries of gone files are dropped at this size
+    std::uint64_t maxImagePixels = kDefaultMaxImagePixels;
 };
 
 Caches& State() {
@@ -37,95 +51,288 @@ Caches& State() {
 
 std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
+// One sized read of the whole file.
 std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& file) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::vector<std::uint8_t> bytes;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (!ec) bytes.resize(static_cast<std::size_t>(size));
+    std::size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), f);
+    bytes.resize(got);
+    // A file that grew since its size was taken: read the rest too.
+    std::uint8_t chunk[65536];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+    const bool bad = std::ferror(f) != 0;
+    std::fclose(f);
+    if (bad) return std::nullopt;
+    return bytes;
 }
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
-void EnsureImageInit() {
-    static bool done = false;
-    if (!done) {
-        IMG_Init(IMG_INIT_PNG);
-        done = true;
+// [PNG] libpng straight into the texture's own buffer: no intermediate surfaces.
+
+struct PngSize {
+    int width = 0, height = 0;
+};
+
+// Checks the signature and the header chunk; fills `fault` when the bytes are no usable PNG.
+std::optional<PngSize> ReadPngHeader(const std::vector<std::uint8_t>& bytes, std::string& fault) {
+    static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) {
+        fault = bytes.empty() ? "empty file" : "not a PNG file";
+        return std::nullopt;
     }
+    if (bytes.size() < 33 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
+        fault = "corrupt PNG: no image header";
+        return std::nullopt;
+    }
+    auto be32 = [&](std::size_t at) {
+        return std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 | std::uint32_t(bytes[at + 2]) << 8 |
+               std::uint32_t(bytes[at + 3]);
+    };
+    const std::uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > 0x7FFFFFFFu || h > 0x7FFFFFFFu) {
+        fault = "corrupt PNG: no size";
+        return std::nullopt;
+    }
+    const std::uint64_t limit = State().maxImagePixels;
+    if (std::uint64_t(w) * h > limit) {
+        fault = std::to_string(w) + "x" + std::to_string(h) + " is over the limit of " + std::to_string(limit) +
+                " pixels";
+        return std::nullopt;
+    }
+    return PngSize{int(w), int(h)};
+}
+
+struct PngSource {
+    const std::uint8_t* data;
+    std::size_t size, pos;
+};
+
+struct PngFault {
+    std::jmp_buf jump;
+    char text[200];
+};
+
+void PngError(png_structp png, png_const_charp message) {
+    auto* fault = static_cast<PngFault*>(png_get_error_ptr(png));
+    std::snprintf(fault->text, sizeof fault->text, "%s", message ? message : "unknown");
+    std::longjmp(fault->jump, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+void PngRead(png_structp png, png_bytep out, png_size_t length) {
+    auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (length > src->size - src->pos) png_error(png, "file ends early");
+    std::memcpy(out, src->data + src->pos, length);
+    src->pos += length;
+}
+
+// Only plain data lives in this frame, so leaving it by longjmp skips no destructor. `rows`
+// holds one pointer per row of the w x h RGBA8 destination.
+bool DecodePngRows(const std::vector<std::uint8_t>& bytes, int w, int h, png_bytep* rows, PngFault& fault) {
+    PngSource src{bytes.data(), bytes.size(), 0};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &fault, PngError, PngWarning);
+    if (!png) {
+        std::snprintf(fault.text, sizeof fault.text, "out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(fault.jump)) {
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        return false;
+    }
+    png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
+    png_set_read_fn(png, &src, PngRead);
+    png_read_info(png, info);
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colour = 0;
+    png_get_IHDR(png, info, &width, &height, &depth, &colour, nullptr, nullptr, nullptr);
+    if (int(width) != w || int(height) != h) png_error(png, "size differs from the header");
+    if (depth == 16) png_set_strip_16(png);
+    if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colour == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    const bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (trns) png_set_tRNS_to_alpha(png);
+    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    if (!(colour & PNG_COLOR_MASK_ALPHA) && !trns) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != png_size_t(w) * 4) png_error(png, "unexpected pixel layout");
+    png_read_image(png, rows);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+// Decodes into `out` (already sized from the header); on failure fills `fault`.
+bool DecodeInto(const std::vector<std::uint8_t>& bytes, Texture& out, std::string& fault) {
+    out.pixels.resize(std::size_t(out.width) * out.height * 4);
+    std::vector<png_bytep> rows(static_cast<std::size_t>(out.height));
+    for (int y = 0; y < out.height; ++y) rows[std::size_t(y)] = out.pixels.data() + std::size_t(y) * out.width * 4;
+    PngFault pngFault{};
+    if (DecodePngRows(bytes, out.width, out.height, rows.data(), pngFault)) return true;
+    std::vector<std::uint8_t>().swap(out.pixels);
+    fault = std::string("corrupt PNG: ") + pngFault.text;
+    return false;
 }
 
 // Decodes PNG bytes; on failure fills `fault` and returns null (the caller names the source).
 std::shared_ptr<Texture> Decode(const std::vector<std::uint8_t>& bytes, std::string& fault) {
-    static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) {
-        fault = bytes.empty() ? "empty file" : "not a PNG file";
-        return nullptr;
-    }
-    EnsureImageInit();
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* loaded = rw ? IMG_LoadTyped_RW(rw, 1, "PNG") : nullptr;
-    if (!loaded) {
-        fault = std::string("corrupt PNG: ") + IMG_GetError();
-        return nullptr;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        fault = std::string("cannot convert the pixels: ") + SDL_GetError();
-        return nullptr;
-    }
-    auto tex = std::make_shared<Texture>(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(tex->pixels.data() + std::size_t(y) * rgba->w * 4, src + std::size_t(y) * rgba->pitch,
-                    std::size_t(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    std::optional<PngSize> size = ReadPngHeader(bytes, fault);
+    if (!size) return nullptr;
+    auto tex = std::make_shared<Texture>();
+    tex->width = size->width;
+    tex->height = size->height;
+    if (!DecodeInto(bytes, *tex, fault)) return nullptr;
     return tex;
 }
 
-// A growable in-memory SDL stream for PNG encoding.
-struct MemoryStream {
-    std::vector<std::uint8_t> bytes;
-    std::size_t pos = 0;
+struct PngSink {
+    std::vector<std::uint8_t>* bytes;
 };
 
-MemoryStream& StreamOf(SDL_RWops* rw) { return *static_cast<MemoryStream*>(rw->hidden.unknown.data1); }
-
-Sint64 StreamSize(SDL_RWops* rw) { return static_cast<Sint64>(StreamOf(rw).bytes.size()); }
-
-Sint64 StreamSeek(SDL_RWops* rw, Sint64 offset, int whence) {
-    MemoryStream& m = StreamOf(rw);
-    Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? Sint64(m.pos) : Sint64(m.bytes.size());
-    Sint64 to = base + offset;
-    if (to < 0) return -1;
-    m.pos = std::size_t(to);
-    return to;
+void PngWrite(png_structp png, png_bytep data, png_size_t length) {
+    auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+    sink->bytes->insert(sink->bytes->end(), data, data + length);
 }
 
-size_t StreamRead(SDL_RWops* rw, void* ptr, size_t size, size_t count) {
-    MemoryStream& m = StreamOf(rw);
-    if (size == 0 || m.pos >= m.bytes.size()) return 0;
-    size_t n = std::min(count, (m.bytes.size() - m.pos) / size);
-    std::memcpy(ptr, m.bytes.data() + m.pos, n * size);
-    m.pos += n * size;
-    return n;
+void PngFlush(png_structp) {}
+
+// As DecodePngRows: plain data only in this frame.
+bool EncodePngRows(int w, int h, png_bytep* rows, PngSink& sink, PngFault& fault) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &fault, PngError, PngWarning);
+    if (!png) {
+        std::snprintf(fault.text, sizeof fault.text, "out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(fault.jump)) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return false;
+    }
+    png_set_write_fn(png, &sink, PngWrite, PngFlush);
+    // Chosen by measurement on 1080x1920 photos: the Up filter at level 1 encodes in about
+    // a quarter of the default's time; other filters or levels cost more time for little size.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, 1);
+    png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
 }
 
-size_t StreamWrite(SDL_RWops* rw, const void* ptr, size_t size, size_t count) {
-    MemoryStream& m = StreamOf(rw);
-    size_t n = size * count;
-    if (m.pos + n > m.bytes.size()) m.bytes.resize(m.pos + n);
-    std::memcpy(m.bytes.data() + m.pos, ptr, n);
-    m.pos += n;
-    return count;
+// Area average of `from` into the smaller `out` (sizes set). Colour is weighted by alpha,
+// so the clear pixels around a doll lend it no dark fringe.
+void ScaleInto(const Texture& from, Texture& out) {
+    out.pixels.assign(std::size_t(out.width) * out.height * 4, 0);
+    auto span = [](int i, int to, int of) {
+        const int begin = int(std::int64_t(i) * of / to);
+        return std::pair{begin, std::max(begin + 1, int(std::int64_t(i + 1) * of / to))};
+    };
+    std::vector<std::pair<int, int>> columns(static_cast<std::size_t>(out.width));
+    for (int x = 0; x < out.width; ++x) columns[std::size_t(x)] = span(x, out.width, from.width);
+    for (int y = 0; y < out.height; ++y) {
+        const auto [y0, y1] = span(y, out.height, from.height);
+        std::uint8_t* dst = out.pixels.data() + std::size_t(y) * out.width * 4;
+        for (int x = 0; x < out.width; ++x, dst += 4) {
+            const auto [x0, x1] = columns[std::size_t(x)];
+            std::uint64_t r = 0, g = 0, b = 0, a = 0;
+            for (int sy = y0; sy < y1; ++sy) {
+                const std::uint8_t* p = from.pixels.data() + (std::size_t(sy) * from.width + x0) * 4;
+                for (int sx = x0; sx < x1; ++sx, p += 4) {
+                    r += std::uint64_t(p[0]) * p[3];
+                    g += std::uint64_t(p[1]) * p[3];
+                    b += std::uint64_t(p[2]) * p[3];
+                    a += p[3];
+                }
+            }
+            const std::uint64_t n = std::uint64_t(y1 - y0) * std::uint64_t(x1 - x0);
+            dst[3] = std::uint8_t((a + n / 2) / n);
+            if (a == 0) continue;
+            dst[0] = std::uint8_t((r + a / 2) / a);
+            dst[1] = std::uint8_t((g + a / 2) / a);
+            dst[2] = std::uint8_t((b + a / 2) / a);
+        }
+    }
 }
 
-int StreamClose(SDL_RWops*) { return 0; }
+// One background thread for LoadPngFileScaled, started when work comes and ended when the
+// queue runs dry. It hands each texture back to the main thread when done, so a texture is
+// never freed off the main thread (freeing one may reach the renderer).
+class BackgroundDecoder {
+public:
+    static BackgroundDecoder& Get() {
+        static BackgroundDecoder decoder;
+        return decoder;
+    }
+    ~BackgroundDecoder() { Drain(); if (thread_.joinable()) thread_.join(); }
+
+    void Add(std::weak_ptr<Texture> texture) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queue_.push_back(std::move(texture));
+        if (running_) return;
+        if (thread_.joinable()) thread_.join();
+        running_ = true;
+        thread_ = std::thread([this] { Run(); });
+    }
+
+    // Main thread: drops what is queued and waits for the texture being decoded.
+    void Drain() {
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            queue_.clear();
+            idle_.wait(lock, [this] { return !busy_; });
+        }
+        Collect();
+    }
+
+    // Main thread: lets go of the textures the worker has finished.
+    void Collect() {
+        std::vector<std::shared_ptr<Texture>> done;
+        std::lock_guard<std::mutex> lock(mutex_);
+        done.swap(done_);
+    }
+
+private:
+    void Run() {
+        for (;;) {
+            std::shared_ptr<Texture> texture;
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (texture_) done_.push_back(std::move(texture_));
+                busy_ = false;
+                idle_.notify_all();
+                if (queue_.empty()) {
+                    running_ = false;
+                    return;
+                }
+                texture_ = queue_.front().lock();
+                queue_.pop_front();
+                busy_ = texture_ != nullptr;
+                texture = texture_;
+            }
+            if (texture) texture->Valid();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable idle_;
+    std::deque<std::weak_ptr<Texture>> queue_;
+    std::shared_ptr<Texture> texture_;              // being decoded
+    std::vector<std::shared_ptr<Texture>> done_;    // for the main thread to let go of
+    std::thread thread_;
+    bool running_ = false, busy_ = false;
+};
 
 std::optional<std::string> LocateAny(std::string_view path, std::initializer_list<std::string_view> suffixes) {
     for (std::string_view suffix : suffixes)
@@ -210,6 +417,45 @@ Texture::~Texture() {
     if (gpu && releaseGpu) releaseGpu(*this);
 }
 
+struct Texture::Encoded {
+    std::vector<std::uint8_t> bytes;  // empty: read `file` first
+    std::string file;
+    int width = 0, height = 0;  // the picture's own size
+};
+
+bool Texture::Valid() const {
+    if (Pending()) DecodePending();
+    return width > 0 && height > 0 && pixels.size() == std::size_t(width) * height * 4;
+}
+
+void Texture::DecodePending() const {
+    std::lock_guard<std::mutex> lock(decodeMutex_);
+    if (!Pending()) return;
+    // Textures are made mutable and shared; only the decode of pending ones writes through here.
+    auto& self = const_cast<Texture&>(*this);
+    Encoded& e = *encoded_;
+    std::string fault;
+    if (e.bytes.empty()) {
+        if (std::optional<std::vector<std::uint8_t>> bytes = ReadBytes(e.file))
+            e.bytes = std::move(*bytes);
+        else
+            fault = "cannot be read";
+    }
+    if (fault.empty() && e.width == width && e.height == height) {
+        DecodeInto(e.bytes, self, fault);
+    } else if (fault.empty()) {
+        Texture full;
+        full.width = e.width;
+        full.height = e.height;
+        if (DecodeInto(e.bytes, full, fault)) ScaleInto(full, self);
+    }
+    if (!fault.empty()) LogWarning("Resources: image " + Quote(path) + ": " + fault);
+    self.encoded_.reset();
+    // A worker's texture was never drawn, so it is still dirty; the flag is the main thread's.
+    if (!background_) self.dirty = true;
+    pending_.store(false, std::memory_order_release);
+}
+
 Color Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height || !Valid()) return Color::Clear();
     const std::uint8_t* p = pixels.data() + (std::size_t(y) * width + x) * 4;
@@ -238,6 +484,10 @@ void Resources::SetRoots(std::vector<std::string> roots) {
 
 const std::vector<std::string>& Resources::Roots() { return State().roots; }
 
+void Resources::SetMaxImagePixels(std::uint64_t pixels) { State().maxImagePixels = pixels; }
+
+std::uint64_t Resources::MaxImagePixels() { return State().maxImagePixels; }
+
 void Resources::ClearCache() {
     Caches& c = State();
     c.text.clear();
@@ -245,7 +495,10 @@ void Resources::ClearCache() {
     c.textures.clear();
     c.atlases.clear();
     c.sounds.clear();
-    c.predecoded.clear();
+    c.images.clear();
+    c.failed.clear();
+    BackgroundDecoder::Get().Drain();
+    c.scaled.clear();
 }
 
 std::optional<std::string> Resources::Locate(std::string_view pathWithExtension) {
@@ -258,14 +511,34 @@ std::optional<std::string> Resources::Locate(std::string_view pathWithExtension)
     return std::nullopt;
 }
 
+namespace {
+
+// A path that failed once answers null from then on; the warning was given the first time.
+bool FailedBefore(std::string_view kind, const std::string& key) { return State().failed.count(std::string(kind) + key) != 0; }
+
+void RememberFailure(std::string_view kind, const std::string& key, const std::string& warning) {
+    State().failed.insert(std::string(kind) + key);
+    LogWarning(warning);
+}
+
+// The texture already made from these PNG bytes, if any is alive.
+std::string ContentKey(const std::vector<std::uint8_t>& bytes) {
+    const std::size_t hash =
+        std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return std::to_string(bytes.size()) + ":" + std::to_string(hash);
+}
+
+}  // namespace
+
 std::optional<std::string> Resources::LoadText(std::string_view path) {
     Caches& c = State();
     std::string key(path);
     if (auto it = c.text.find(key); it != c.text.end()) return it->second;
+    if (FailedBefore("text:", key)) return std::nullopt;
     auto file = LocateAny(path, {".txt", ".json", ""});
     std::optional<std::vector<std::uint8_t>> bytes = file ? ReadBytes(*file) : std::nullopt;
     if (!bytes) {
-        LogWarning("Resources: no text resource " + Quote(path) + " under the resource roots");
+        RememberFailure("text:", key, "Resources: no text resource " + Quote(path) + " under the resource roots");
         return std::nullopt;
     }
     std::string text(bytes->begin(), bytes->end());
@@ -277,18 +550,20 @@ std::shared_ptr<const Json> Resources::LoadJsonShared(std::string_view path) {
     Caches& c = State();
     std::string key(path);
     if (auto it = c.json.find(key); it != c.json.end()) return it->second;
+    if (FailedBefore("json:", key)) return nullptr;
     std::string name = EndsWith(path, ".json") ? key : key + ".json";
     auto file = Locate(name);
     std::optional<std::vector<std::uint8_t>> bytes = file ? ReadBytes(*file) : std::nullopt;
     if (!bytes) {
-        LogWarning("Resources: no JSON resource " + Quote(path) + " (" + name + " under the resource roots)");
+        RememberFailure("json:", key,
+                        "Resources: no JSON resource " + Quote(path) + " (" + name + " under the resource roots)");
         return nullptr;
     }
     Json parsed;
     try {
         parsed = ParseJsonOrThrow(*bytes);
     } catch (const std::exception& e) {
-        LogWarning("Resources: " + name + " is not valid JSON: " + e.what());
+        RememberFailure("json:", key, "Resources: " + name + " is not valid JSON: " + e.what());
         return nullptr;
     }
     auto shared = std::make_shared<const Json>(std::move(parsed));
@@ -306,17 +581,19 @@ std::shared_ptr<Texture> Resources::LoadTexture(std::string_view path) {
     Caches& c = State();
     std::string key(path);
     if (auto it = c.textures.find(key); it != c.textures.end()) return it->second;
+    if (FailedBefore("texture:", key)) return nullptr;
     std::string name = key + ".png";
     auto file = Locate(name);
     std::optional<std::vector<std::uint8_t>> bytes = file ? ReadBytes(*file) : std::nullopt;
     if (!bytes) {
-        LogWarning("Resources: no texture " + Quote(path) + " (" + name + " under the resource roots)");
+        RememberFailure("texture:", key,
+                        "Resources: no texture " + Quote(path) + " (" + name + " under the resource roots)");
         return nullptr;
     }
     std::string fault;
     auto tex = Decode(*bytes, fault);
     if (!tex) {
-        LogWarning("Resources: texture " + name + ": " + fault);
+        RememberFailure("texture:", key, "Resources: texture " + name + ": " + fault);
         return nullptr;
     }
     tex->path = key;
@@ -328,15 +605,17 @@ std::shared_ptr<SpriteAtlas> Resources::LoadAtlas(std::string_view path) {
     Caches& c = State();
     std::string key(path);
     if (auto it = c.atlases.find(key); it != c.atlases.end()) return it->second;
+    if (FailedBefore("atlas:", key)) return nullptr;
     std::string name = key + ".json";
     auto file = Locate(name);
     std::optional<std::vector<std::uint8_t>> bytes = file ? ReadBytes(*file) : std::nullopt;
     if (!bytes) {
-        LogWarning("Resources: no atlas " + Quote(path) + " (" + name + " under the resource roots)");
+        RememberFailure("atlas:", key,
+                        "Resources: no atlas " + Quote(path) + " (" + name + " under the resource roots)");
         return nullptr;
     }
     auto fail = [&](const std::string& fault) -> std::shared_ptr<SpriteAtlas> {
-        LogWarning("Resources: atlas " + name + ": " + fault);
+        RememberFailure("atlas:", key, "Resources: atlas " + name + ": " + fault);
         return nullptr;
     };
     Json doc;
@@ -358,15 +637,31 @@ std::shared_ptr<SpriteAtlas> Resources::LoadAtlas(std::string_view path) {
     auto imageBytes = ReadBytes(imageFile);
     if (!imageBytes) return fail("image " + Quote(image) + " is missing");
     std::string fault;
+    std::optional<PngSize> size = ReadPngHeader(*imageBytes, fault);
+    if (!size) return fail("image " + Quote(image) + ": " + fault);
+    // A hash match is checked byte for byte: against the bytes still held, else the file again.
+    auto sameImage = [](const Texture& texture, const std::vector<std::uint8_t>& bytes) {
+        if (texture.Pending()) {
+            std::lock_guard<std::mutex> lock(texture.decodeMutex_);
+            if (texture.Pending()) return texture.encoded_->bytes == bytes;
+        }
+        std::optional<std::vector<std::uint8_t>> again = ReadBytes(texture.path);
+        return again && *again == bytes;
+    };
+    const std::string content = ContentKey(*imageBytes);
     std::shared_ptr<Texture> texture;
-    if (auto pre = c.predecoded.find(imageFile); pre != c.predecoded.end()) {
-        texture = std::move(pre->second);
-        c.predecoded.erase(pre);
-    } else {
-        texture = Decode(*imageBytes, fault);
+    if (auto same = c.images.find(content); same != c.images.end()) texture = same->second.lock();
+    if (texture && !sameImage(*texture, *imageBytes)) texture = nullptr;
+    if (!texture) {
+        texture = std::make_shared<Texture>();
+        texture->width = size->width;
+        texture->height = size->height;
+        texture->path = imageFile;
+        texture->encoded_ = std::make_shared<Texture::Encoded>(
+            Texture::Encoded{std::move(*imageBytes), std::string(), size->width, size->height});
+        texture->pending_.store(true, std::memory_order_release);
+        c.images[content] = texture;
     }
-    if (!texture) return fail("image " + Quote(image) + ": " + fault);
-    texture->path = imageFile;
 
     auto atlas = std::make_shared<SpriteAtlas>();
     atlas->path = key;
@@ -394,52 +689,15 @@ std::shared_ptr<SpriteAtlas> Resources::LoadAtlas(std::string_view path) {
     return atlas;
 }
 
-void Resources::PrefetchAtlases(const std::vector<std::string>& paths) {
-    Caches& c = State();
-    struct Job {
-        std::string imageFile;
-        std::vector<std::uint8_t> bytes;
-        std::shared_ptr<Texture> texture;
-    };
-    std::vector<Job> jobs;
-    for (const std::string& path : paths) {
-        if (c.atlases.count(path)) continue;
-        auto file = Locate(path + ".json");
-        auto json = file ? ReadBytes(*file) : std::nullopt;
-        if (!json) continue;  // LoadAtlas reports it
-        Json doc = ParseJson(*json);
-        if (!doc.is_object() || !doc.contains("meta") || !doc["meta"].is_object() || !doc["meta"].contains("image") ||
-            !doc["meta"]["image"].is_string())
-            continue;
-        std::string imageFile = (fs::path(*file).parent_path() / doc["meta"]["image"].get<std::string>()).string();
-        if (c.predecoded.count(imageFile)) continue;
-        if (auto bytes = ReadBytes(imageFile)) jobs.push_back({imageFile, std::move(*bytes), nullptr});
-    }
-    if (jobs.empty()) return;
-    EnsureImageInit();
-    // PNG decoding dominates start-up; each image decodes on its own thread.
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        std::string fault;
-        for (std::size_t i = next++; i < jobs.size(); i = next++) jobs[i].texture = Decode(jobs[i].bytes, fault);
-    };
-    unsigned threads = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), unsigned(jobs.size()));
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
-    for (auto& t : pool) t.join();
-    for (Job& job : jobs)
-        if (job.texture) c.predecoded.emplace(job.imageFile, std::move(job.texture));
-}
-
 std::shared_ptr<AudioClip> Resources::LoadSound(std::string_view path) {
     Caches& c = State();
     std::string key(path);
     if (auto it = c.sounds.find(key); it != c.sounds.end()) return it->second;
+    if (FailedBefore("sound:", key)) return nullptr;
     auto file = LocateAny(path, {".wav", ".ogg"});
     std::optional<std::vector<std::uint8_t>> bytes = file ? ReadBytes(*file) : std::nullopt;
     if (!bytes) {
-        LogWarning("Resources: no sound " + Quote(path) + " (.wav or .ogg under the resource roots)");
+        RememberFailure("sound:", key, "Resources: no sound " + Quote(path) + " (.wav or .ogg under the resource roots)");
         return nullptr;
     }
     const auto& b = *bytes;
@@ -447,8 +705,8 @@ std::shared_ptr<AudioClip> Resources::LoadSound(std::string_view path) {
     bool ok = wav ? b.size() >= 12 && std::memcmp(b.data(), "RIFF", 4) == 0 && std::memcmp(b.data() + 8, "WAVE", 4) == 0
                   : b.size() >= 4 && std::memcmp(b.data(), "OggS", 4) == 0;
     if (!ok) {
-        LogWarning("Resources: sound " + fs::path(*file).filename().string() + " (" + key + "): not " +
-                   std::string(wav ? "a WAV" : "an Ogg") + " file");
+        RememberFailure("sound:", key, "Resources: sound " + fs::path(*file).filename().string() + " (" + key + "): not " +
+                                           std::string(wav ? "a WAV" : "an Ogg") + " file");
         return nullptr;
     }
     auto clip = std::make_shared<AudioClip>();
@@ -475,6 +733,60 @@ std::shared_ptr<Texture> Resources::LoadPngFile(const std::string& file) {
     return tex;
 }
 
+std::shared_ptr<Texture> Resources::LoadPngFileScaled(const std::string& file, int maxW, int maxH, bool onWorker) {
+    Caches& c = State();
+    std::error_code sizeFault, timeFault;
+    const std::uintmax_t size = fs::file_size(file, sizeFault);
+    const fs::file_time_type time = fs::last_write_time(file, timeFault);
+    if (sizeFault || timeFault) {
+        LogWarning("Resources: no PNG file " + Quote(file));
+        return nullptr;
+    }
+    const std::string key = file + "\n" + std::to_string(maxW) + "x" + std::to_string(maxH);
+    BackgroundDecoder::Get().Collect();
+    if (onWorker)
+        if (auto it = c.scaled.find(key); it != c.scaled.end() && it->second.size == size && it->second.time == time)
+            return it->second.texture;
+    std::vector<std::uint8_t> head(33);
+    if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
+        head.resize(std::fread(head.data(), 1, head.size(), f));
+        std::fclose(f);
+    } else {
+        head.clear();
+    }
+    std::string fault;
+    std::optional<PngSize> full = ReadPngHeader(head, fault);
+    if (!full) {
+        LogWarning("Resources: PNG file " + Quote(file) + ": " + fault);
+        return nullptr;
+    }
+    const double scale = std::min({1.0, double(std::max(1, maxW)) / full->width, double(std::max(1, maxH)) / full->height});
+    auto texture = std::make_shared<Texture>();
+    texture->width = std::max(1, int(std::lround(full->width * scale)));
+    texture->height = std::max(1, int(std::lround(full->height * scale)));
+    texture->path = file;
+    texture->encoded_ = std::make_shared<Texture::Encoded>(Texture::Encoded{{}, file, full->width, full->height});
+    texture->background_ = onWorker;
+    texture->pending_.store(true, std::memory_order_release);
+    if (onWorker) {
+        if (c.scaled.size() >= c.scaledSweepAt) {
+            // Photos deleted or rewritten since would otherwise stay for the whole session.
+            std::erase_if(c.scaled, [](const auto& entry) {
+                const Caches::Scaled& e = entry.second;
+                if (e.texture.use_count() > 1 || e.texture->Pending()) return false;
+                std::error_code sizeFault, timeFault;
+                const std::string& name = e.texture->path;
+                return fs::file_size(name, sizeFault) != e.size || fs::last_write_time(name, timeFault) != e.time ||
+                       sizeFault || timeFault;
+            });
+            c.scaledSweepAt = std::max<std::size_t>(64, c.scaled.size() * 2);
+        }
+        c.scaled[key] = {size, time, texture};
+        BackgroundDecoder::Get().Add(texture);
+    }
+    return texture;
+}
+
 std::shared_ptr<Texture> Resources::DecodePng(const std::vector<std::uint8_t>& bytes) {
     std::string fault;
     auto tex = Decode(bytes, fault);
@@ -488,31 +800,18 @@ std::vector<std::uint8_t> Resources::EncodePng(const Texture& texture) {
                    (texture.path.empty() ? std::string() : " (" + texture.path + ")"));
         return {};
     }
-    EnsureImageInit();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(texture.pixels.data()),
-                                                              texture.width, texture.height, 32, texture.width * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        LogWarning(std::string("Resources: cannot wrap the texture for PNG encoding: ") + SDL_GetError());
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(texture.pixels.size() / 4);
+    std::vector<png_bytep> rows(static_cast<std::size_t>(texture.height));
+    for (int y = 0; y < texture.height; ++y)
+        rows[std::size_t(y)] = const_cast<png_bytep>(texture.pixels.data() + std::size_t(y) * texture.width * 4);
+    PngSink sink{&bytes};
+    PngFault fault{};
+    if (!EncodePngRows(texture.width, texture.height, rows.data(), sink, fault)) {
+        LogWarning(std::string("Resources: PNG encoding failed: ") + fault.text);
         return {};
     }
-    MemoryStream stream;
-    SDL_RWops* rw = SDL_AllocRW();
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = &stream;
-    rw->size = StreamSize;
-    rw->seek = StreamSeek;
-    rw->read = StreamRead;
-    rw->write = StreamWrite;
-    rw->close = StreamClose;
-    int rc = IMG_SavePNG_RW(surface, rw, 0);
-    SDL_FreeRW(rw);
-    SDL_FreeSurface(surface);
-    if (rc != 0) {
-        LogWarning(std::string("Resources: PNG encoding failed: ") + IMG_GetError());
-        return {};
-    }
-    return std::move(stream.bytes);
+    return bytes;
 }
 
 bool Resources::SavePngFile(const Texture& texture, const std::string& file) {

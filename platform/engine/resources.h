@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,9 @@ namespace eng {
 
 // RGBA8 pixels with a CPU copy. The renderer uploads lazily: change pixels, then MarkDirty().
 // Rows are stored top-down (row 0 is the top of the image).
+// - Atlas images stay encoded until first used: width and height are known at once, and
+//   Valid(), GetPixel and SetPixel decode first (once, from any thread). Code that reads
+//   `pixels` directly checks Valid() first, as it must anyway.
 struct Texture {
     int width = 0, height = 0;
     std::vector<std::uint8_t> pixels;  // width * height * 4
@@ -29,7 +34,10 @@ struct Texture {
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    bool Valid() const { return width > 0 && height > 0 && pixels.size() == std::size_t(width) * height * 4; }
+    bool Valid() const;
+    bool Pending() const { return pending_.load(std::memory_order_acquire); }  // still encoded
+    // A worker is decoding it (LoadPngFileScaled): renderers draw nothing rather than wait.
+    bool Decoding() const { return background_ && Pending(); }
     // Pixel reads and writes: x from the left, y from the top; out-of-range reads give Clear.
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color c);
@@ -37,6 +45,15 @@ struct Texture {
 
     // Set by the render back end; ~Texture calls it when `gpu` is set.
     static inline void (*releaseGpu)(Texture&) = nullptr;
+
+private:
+    friend class Resources;
+    struct Encoded;  // the PNG still to decode, and the size it decodes to before scaling
+    void DecodePending() const;
+    std::shared_ptr<Encoded> encoded_;  // while pending, freed once decoded
+    mutable std::atomic<bool> pending_{false};
+    bool background_ = false;  // set before it is shared, then only read
+    mutable std::mutex decodeMutex_;
 };
 
 // A sprite: a sub-rectangle of a texture. Packers may trim transparent margins: `sourceSize`
@@ -75,11 +92,17 @@ struct AudioClip {
 // "Atlas/Body", "UIPrefab/UIAttire"). Looked up under each root in order (the --assets
 // folder first, then the generated art pack). Loaded once and cached.
 // - Every Load* returns null (or nullopt) for a missing or malformed resource and logs one
-//   warning naming the path and what is wrong; nothing throws.
+//   warning naming the path and what is wrong; nothing throws. A failure is remembered:
+//   later lookups of that path answer null at once, without a second warning.
+// - Atlases whose images are byte-identical share one texture.
+// - Pictures over MaxImagePixels() are refused before any pixel is allocated.
 // - Main thread only.
 class Resources {
 public:
     static void SetRoots(std::vector<std::string> roots);
+    // Largest picture decoded, in pixels (width * height); 8192 x 8192 unless set.
+    static void SetMaxImagePixels(std::uint64_t pixels);
+    static std::uint64_t MaxImagePixels();
     static const std::vector<std::string>& Roots();
     static void ClearCache();
 
@@ -94,10 +117,9 @@ public:
     // with meta.image naming the PNG beside it. "frames" may also be the packers' array form
     // (entries with "filename"). "pivot" is {"x","y"} (or [x,y]) as packers write it, measured
     // from the top left; Sprite::pivot holds it in engine space (y up). Rotated frames are refused.
+    // The image is checked up to its header here and decoded on first use; a fault found
+    // then logs one warning and leaves the texture without pixels (drawn as nothing).
     static std::shared_ptr<SpriteAtlas> LoadAtlas(std::string_view path);
-    // Decodes the images of these atlases on worker threads, so the LoadAtlas calls that
-    // follow only parse their frames. Faults are left for LoadAtlas to report.
-    static void PrefetchAtlases(const std::vector<std::string>& paths);
     // "<path>.wav" or "<path>.ogg".
     static std::shared_ptr<AudioClip> LoadSound(std::string_view path);
     // Full file path of a resource file, if present under any root.
@@ -105,6 +127,15 @@ public:
 
     // PNG files outside the resources (photos and designs in the data folder).
     static std::shared_ptr<Texture> LoadPngFile(const std::string& file);
+    // A PNG file shown smaller than its size: decoded to at most maxW x maxH, proportions kept
+    // (never enlarged), colours averaged over the pixels each one covers. Null, with one
+    // warning, when the file's header is no PNG or over the pixel cap; a fault found later
+    // leaves the texture without pixels.
+    // - onWorker: the decode starts at once on a background thread and Decoding() holds
+    //   until it is done; kept and answered again while the file's size and time stand,
+    //   until ClearCache.
+    // - otherwise: not kept; decoded on first use (Valid(), or by the renderer when drawn).
+    static std::shared_ptr<Texture> LoadPngFileScaled(const std::string& file, int maxW, int maxH, bool onWorker);
     static bool SavePngFile(const Texture& texture, const std::string& file);
     static std::shared_ptr<Texture> DecodePng(const std::vector<std::uint8_t>& bytes);
     static std::vector<std::uint8_t> EncodePng(const Texture& texture);

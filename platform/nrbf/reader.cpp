@@ -21,8 +21,12 @@ std::optional<bool> Value::AsBoolean() const {
 }
 
 const Object* Document::Find(std::int32_t id) const {
-    auto it = byId_.find(id);
-    return it == byId_.end() ? nullptr : &objects_[it->second];
+    if (id > 0 && static_cast<std::size_t>(id) < denseIds_.size()) {
+        const std::uint32_t slot = denseIds_[static_cast<std::size_t>(id)];
+        return slot != 0 ? &objects_[slot - 1] : nullptr;  // ids this low are never in the map
+    }
+    auto it = sparseIds_.find(id);
+    return it == sparseIds_.end() ? nullptr : &objects_[it->second];
 }
 
 const Object* Document::FindClass(std::int32_t id, std::string_view plainName) const {
@@ -74,6 +78,7 @@ std::string Document::Text(const Object& o) const {
     if (o.kind != Object::Kind::String) return {};
     std::string_view s = o.bytes;
     std::size_t i = 0;
+    while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;  // plain ASCII, the common case
     while (i < s.size()) {
         std::size_t n = Utf8SequenceAt(s, i);
         if (n == 0) break;
@@ -111,7 +116,9 @@ public:
 
     ParseResult Run() {
         ParseResult r;
-        doc_.byId_.reserve(std::min<std::size_t>(in_.size() / 8, opt_.limits.maxObjects));
+        // Every object record takes at least five bytes.
+        doc_.objects_.reserve(std::min<std::size_t>(in_.size() / 5, opt_.limits.maxObjects));
+        doc_.values_.reserve(std::min<std::size_t>(in_.size() / 4, opt_.limits.maxValues));
         if (in_.size() > opt_.limits.maxBytes) {
             r.error = "stream of " + std::to_string(in_.size()) + " bytes is over the limit";
             return r;
@@ -172,7 +179,16 @@ private:
         if (doc_.objects_.size() >= opt_.limits.maxObjects) return Fail("too many objects");
         if (o.id == 0) return Fail("object id 0");
         index = static_cast<std::uint32_t>(doc_.objects_.size());
-        if (!doc_.byId_.emplace(o.id, index).second) return Fail("duplicate object id " + std::to_string(o.id));
+        // Ids up to the stream's length fit the table: a table of four bytes per input byte at most.
+        if (o.id > 0 && static_cast<std::size_t>(o.id) <= in_.size()) {
+            auto& dense = doc_.denseIds_;
+            const auto at = static_cast<std::size_t>(o.id);
+            if (at >= dense.size()) dense.resize(std::max(at + 1, std::min(dense.size() * 2 + 64, in_.size() + 1)), 0);
+            if (dense[at] != 0) return Fail("duplicate object id " + std::to_string(o.id));
+            dense[at] = index + 1;
+        } else if (!doc_.sparseIds_.emplace(o.id, index).second) {
+            return Fail("duplicate object id " + std::to_string(o.id));
+        }
         doc_.objects_.push_back(o);
         return true;
     }

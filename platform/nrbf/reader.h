@@ -97,7 +97,10 @@ private:
     std::vector<Object> objects_;
     std::vector<Value> values_;
     std::deque<ClassInfo> classes_;  // stable while nested records add classes
-    std::unordered_map<std::int32_t, std::uint32_t> byId_;
+    // Writers number objects 1, 2, 3...: those ids index a table (index + 1, 0 for none),
+    // any other id goes to the map.
+    std::vector<std::uint32_t> denseIds_;
+    std::unordered_map<std::int32_t, std::uint32_t> sparseIds_;
 };
 
 struct ParseResult {

@@ -428,6 +428,9 @@ private:
         }
         auto* gpu = static_cast<SDL_Texture*>(texture.gpu);
         if (gpu && !texture.dirty) return gpu;
+        // A window shows a picture a worker decodes once it is done; off-screen frames wait
+        // for it, so what they read back does not depend on the worker's speed.
+        if (!headless_ && texture.Decoding()) return nullptr;
         if (!texture.Valid()) {
             if (gpu) Release(texture);
             return nullptr;  // unreadable texture: draws nothing

@@ -216,7 +216,24 @@ struct Command {
     Tint tint;
     Renderer::Vertex v[3];
     int cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;  // clip when recorded, exclusive ends
+    bool waits = false;  // its texture was still decoding on a worker at the flush: drawn as nothing
 };
+
+bool SameVertex(const Renderer::Vertex& a, const Renderer::Vertex& b) {
+    return a.pos.x == b.pos.x && a.pos.y == b.pos.y && a.uv.x == b.uv.x && a.uv.y == b.uv.y && a.color == b.color;
+}
+
+// Field by field: the padding of a command holds no meaning.
+bool SameCommand(const Command& a, const Command& b) {
+    if (a.kind != b.kind || a.texture != b.texture || a.texW != b.texW || a.texH != b.texH || a.cx0 != b.cx0 ||
+        a.cy0 != b.cy0 || a.cx1 != b.cx1 || a.cy1 != b.cy1 || a.tint.r != b.tint.r || a.tint.g != b.tint.g ||
+        a.tint.b != b.tint.b || a.tint.a != b.tint.a)
+        return false;
+    if (a.kind == Command::Kind::Triangle)
+        return SameVertex(a.v[0], b.v[0]) && SameVertex(a.v[1], b.v[1]) && SameVertex(a.v[2], b.v[2]);
+    return a.u0 == b.u0 && a.v0 == b.v0 && a.u1 == b.u1 && a.v1 == b.v1 && a.x0 == b.x0 && a.y0 == b.y0 &&
+           a.x1 == b.x1 && a.y1 == b.y1;
+}
 
 // The part of the canvas one worker writes: rows [rowBegin, rowEnd), all columns.
 struct Band {
@@ -238,7 +255,7 @@ Span ClipSpan(const Band& band, const Command& c, float fx0, float fy0, float fx
 }
 
 bool TextureStillValid(const Command& c) {
-    return c.texture && c.texture->Valid() && c.texture->width == c.texW && c.texture->height == c.texH;
+    return c.texture && !c.waits && c.texture->Valid() && c.texture->width == c.texW && c.texture->height == c.texH;
 }
 
 void RunClear(const Band& band, const Command& c) {
@@ -320,7 +337,19 @@ void RunTriangle(const Band& band, const Command& c) {
     for (int y = s.y0; y < s.y1; ++y) {
         const float py = float(y) + 0.5f;
         std::uint8_t* row = band.Row(y);
-        for (int x = s.x0; x < s.x1; ++x) {
+        // Step the row to where the edges cross it, with a margin for rounding; the exact
+        // inside test below still decides every pixel, so the result is the same as a
+        // sweep over the whole bounding box.
+        int xBegin = s.x0, xEnd = s.x1;
+        for (int k = 0; k < 3; ++k) {
+            if (std::fabs(ex[k]) < 1.0f) continue;  // nearly horizontal: the crossing is unsteady
+            const double cross = -(double(ey[k]) * py + double(ec[k])) / double(ex[k]) - 0.5;
+            if (ex[k] > 0)
+                xBegin = std::max(xBegin, static_cast<int>(std::max(-1e9, std::floor(cross))) - 2);
+            else
+                xEnd = std::min(xEnd, static_cast<int>(std::min(1e9, std::ceil(cross))) + 3);
+        }
+        for (int x = xBegin; x < xEnd; ++x) {
             const float px = float(x) + 0.5f;
             float w[3];
             bool inside = true;
@@ -465,6 +494,7 @@ public:
 
     bool ReadScreen(Texture& out) override {
         Flush();
+        RedrawWithWaitedPictures();
         out.width = screenW_;
         out.height = screenH_;
         out.pixels = screen_;
@@ -512,6 +542,7 @@ public:
         pendingPixels_ += std::size_t(canvasW_) * canvasH_;
         Flush();
         target_->dirty = false;
+        contentChanged_ = true;  // the screen may draw this target
         target_ = nullptr;
         BindScreen();
         SetClip(screenClip_);
@@ -536,7 +567,7 @@ public:
     }
 
     void DrawQuad(Texture& texture, const float uv[4], const Vec2 corners[4], Color tint) override {
-        if (!texture.Valid()) return;  // unreadable texture: draws nothing
+        if (Skip(texture)) return;
         if (AxisAligned(corners)) {
             RecordBlit(texture, uv[0], uv[1], uv[2], uv[3], corners[0].x, corners[0].y, corners[2].x, corners[2].y, ToTint(tint));
             return;
@@ -559,7 +590,7 @@ public:
     }
 
     void DrawTriangles(Texture* texture, const Vertex* vertices, int count) override {
-        if (texture && !texture->Valid()) return;
+        if (texture && Skip(*texture)) return;
         int i = 0;
         for (; i + 6 <= count; i += 6) {
             // Most meshes (nine-slice, glyph runs) are rectangles made of two triangles.
@@ -574,6 +605,11 @@ public:
     // Called by ~Texture for textures this renderer marked: draw what uses them first.
     void Release(Texture& texture) override {
         if (texture.gpuOwnerId == kSoftOwner && !pending_.empty()) Flush();
+        if (texture.gpuOwnerId == kSoftOwner) {
+            contentChanged_ = true;  // its address may come back
+            for (const Command& c : lastScreen_)
+                if (c.texture == &texture) lastScreenStale_ = true;
+        }
         texture.gpu = nullptr;
         texture.gpuOwnerId = 0;
     }
@@ -595,7 +631,33 @@ private:
         return c;
     }
 
+    // Unreadable textures draw nothing. Those a worker still decodes are drawn as nothing
+    // until it is done (see Flush), without holding up the frame.
+    bool Skip(const Texture& texture) {
+        if (texture.Decoding()) return false;
+        return !texture.Pending() && !texture.Valid();
+    }
+
+    // A read-back shows the screen as it will be once its pictures are ready, the same
+    // however fast the worker was: it waits for them and draws the frame again.
+    void RedrawWithWaitedPictures() {
+        if (!screenWaits_ || lastScreenStale_ || lastScreen_.empty()) return;
+        const Command& first = lastScreen_.front();
+        if (first.kind != Command::Kind::Clear || first.cx0 != 0 || first.cy0 != 0 || first.cx1 != screenW_ ||
+            first.cy1 != screenH_)
+            return;
+        pending_ = lastScreen_;
+        for (Command& c : pending_) {
+            if (c.waits && c.texture) c.texture->Valid();
+            c.waits = false;
+        }
+        pendingPixels_ = std::size_t(screenW_) * screenH_ * 2;
+        contentChanged_ = true;
+        Flush();
+    }
+
     void Use(Texture& texture, Command& c) {
+        if (texture.dirty) contentChanged_ = true;
         texture.dirty = false;  // nothing to upload: pixels are read at the flush
         texture.gpu = this;
         texture.gpuOwnerId = kSoftOwner;
@@ -698,9 +760,56 @@ private:
         return true;
     }
 
+    // A screen frame drawing what the last one drew, from unchanged textures, is already on
+    // the screen: idle frames cost a comparison instead of a redraw.
+    bool SameAsLastScreen() const {
+        if (canvas_ != screen_.data() || contentChanged_ || pending_.size() != lastScreen_.size()) return false;
+        // Only a list that starts from a clear of the whole screen owes nothing to what was there.
+        const Command& first = pending_.front();
+        if (first.kind != Command::Kind::Clear || first.cx0 != 0 || first.cy0 != 0 || first.cx1 != canvasW_ ||
+            first.cy1 != canvasH_)
+            return false;
+        for (std::size_t i = 0; i < pending_.size(); ++i) {
+            const Command& c = pending_[i];
+            if (!SameCommand(c, lastScreen_[i]) || (c.texture && c.texture->dirty)) return false;
+        }
+        return true;
+    }
+
+    // Atlas images still encoded decode here, side by side on the workers.
+    void DecodePendingTextures() {
+        std::vector<const Texture*> pendingTextures;
+        for (const Command& c : pending_)
+            if (c.texture && c.texture->Pending() && !c.texture->Decoding() &&
+                std::find(pendingTextures.begin(), pendingTextures.end(), c.texture) == pendingTextures.end())
+                pendingTextures.push_back(c.texture);
+        if (pendingTextures.empty()) return;
+        auto decode = [&](int i) { pendingTextures[static_cast<std::size_t>(i)]->Valid(); };
+        if (pool_ && pendingTextures.size() > 1)
+            pool_->Run(static_cast<int>(pendingTextures.size()), decode);
+        else
+            for (std::size_t i = 0; i < pendingTextures.size(); ++i) decode(static_cast<int>(i));
+        contentChanged_ = true;
+    }
+
     // Runs the recorded commands on the current canvas.
     void Flush() {
         if (pending_.empty()) return;
+        DecodePendingTextures();
+        // Decided once per texture before any band runs, so a worker finishing meanwhile
+        // cannot show a picture in some bands only.
+        bool waits = false;
+        for (Command& c : pending_) {
+            c.waits = c.texture && c.texture->Decoding();
+            waits = waits || c.waits;
+        }
+        if (waits) contentChanged_ = true;
+        const bool onScreen = canvas_ == screen_.data();
+        if (onScreen && SameAsLastScreen()) {
+            pending_.clear();
+            pendingPixels_ = 0;
+            return;
+        }
         // Small batches are not worth waking the workers.
         const int bands = pool_ && pendingPixels_ > 200000 ? std::min(canvasH_, pool_->Participants() * 2) : 1;
         auto job = [&](int index) {
@@ -718,6 +827,12 @@ private:
             if (scratch_.size() < static_cast<std::size_t>(bands)) scratch_.resize(static_cast<std::size_t>(bands));
             pool_->Run(bands, job);
         }
+        if (onScreen) {
+            lastScreen_.swap(pending_);
+            contentChanged_ = waits;  // the next frame draws what has been decoded by then
+            screenWaits_ = waits;
+            lastScreenStale_ = false;
+        }
         pending_.clear();
         pendingPixels_ = 0;
     }
@@ -730,6 +845,10 @@ private:
     std::optional<RectI> clip_, screenClip_;
     int cx0_ = 0, cy0_ = 0, cx1_ = 0, cy1_ = 0;  // effective clip on the canvas, exclusive ends
     std::vector<Command> pending_;
+    std::vector<Command> lastScreen_;  // the commands that made the screen as it stands
+    bool contentChanged_ = true;       // a texture or target changed since lastScreen_ was drawn
+    bool screenWaits_ = false;         // lastScreen_ left out pictures still decoding
+    bool lastScreenStale_ = false;     // a texture of lastScreen_ is gone
     std::size_t pendingPixels_ = 0;
     std::unique_ptr<WorkerPool> pool_;
     std::vector<std::vector<int>> scratch_;  // per band column tables

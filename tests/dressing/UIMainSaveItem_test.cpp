@@ -60,7 +60,10 @@ TEST_F(SavedDollsTest, EveryPhotoGetsACellAfterTheNewDollCellAndBrokenOnesDoNotS
     EXPECT_EQ(NameOf(dolls[0]), "Anna");
     EXPECT_EQ(NameOf(dolls[1]), "Bea");
     ASSERT_NE(dolls[0]->photo, nullptr);
-    EXPECT_EQ(dolls[0]->photo->w, 1080);
+    // The cell holds a quarter-size copy, decoded on a worker.
+    EXPECT_EQ(dolls[0]->photo->w, 270);
+    EXPECT_EQ(dolls[0]->photo->h, 480);
+    ASSERT_TRUE(dolls[0]->photo->texture->Valid());
     // The photo fills its frame at 1.2 times the frame's height, in the photo's proportions.
     const eng::Vec2 size = dolls[0]->gameObject().FindChild("save/SaveItem")->transform().RectSize();
     EXPECT_NEAR(size.x / size.y, 1080.0 / 1920.0, 1e-3);
@@ -182,7 +185,12 @@ TEST_F(SavedDollsTest, PhotosOnTheStageStepAlongAndTheNinthStartsOver) {
     EXPECT_EQ(stickers[8]->transform().localPosition(), stickers[0]->transform().localPosition());
     eng::SceneObject* picture = stickers[0]->FindChild("image");
     EXPECT_EQ(picture->transform().RectSize(), eng::Vec2(787.5f, 1400));
-    EXPECT_EQ(picture->GetComponent<eng::Image>()->sprite, doll->photo);
+    // The stage shows a copy made at its own size, one for all stickers of the cell.
+    const std::shared_ptr<eng::Sprite> staged = picture->GetComponent<eng::Image>()->sprite;
+    ASSERT_NE(staged, nullptr);
+    EXPECT_EQ(staged->w, 788);
+    EXPECT_EQ(staged->h, 1400);
+    EXPECT_EQ(stickers[5]->FindChild("image")->GetComponent<eng::Image>()->sprite, staged);
     EXPECT_EQ(stickers[0]->FindChild("Select")->transform().RectSize(), eng::Vec2(807.5f, 1420));
     EXPECT_TRUE(stickers[0]->GetComponent<UIPet>()->photo);
 

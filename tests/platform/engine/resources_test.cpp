@@ -195,5 +195,113 @@ TEST_F(ResourcesTest, TextJsonAndSoundsLoadByPathUnderTheRootsInOrder) {
     EXPECT_EQ(Resources::LoadTexture("Atlas/Body"), tex);
 }
 
+TEST_F(ResourcesTest, PicturesOverThePixelCapAreRefusedWithOneWarning) {
+    // A header claiming 16000 x 16000: refused from the header, before any pixel exists.
+    std::string huge = Bytes(Resources::EncodePng(*Pattern(4, 4)));
+    const unsigned char size[8] = {0, 0, 0x3E, 0x80, 0, 0, 0x3E, 0x80};
+    huge.replace(16, 8, reinterpret_cast<const char*>(size), 8);
+    const std::string file = dir.Write("zarnPhone/9.png", huge);
+    EXPECT_EQ(Resources::LoadPngFile(file), nullptr);
+    ASSERT_EQ(log.lines.size(), 1u) << log.All();
+    EXPECT_NE(log.lines[0].find("16000x16000 is over the limit of 67108864 pixels"), std::string::npos) << log.lines[0];
+
+    // The cap is a setting; atlases obey it too.
+    Resources::SetMaxImagePixels(64 * 32 - 1);
+    dir.Write("Atlas/Body.json", R"({"frames": {"a": {"frame": {"x": 0, "y": 0, "w": 8, "h": 8}}}, "meta": {"image": "Body.png"}})");
+    log.lines.clear();
+    EXPECT_EQ(Resources::LoadAtlas("Atlas/Body"), nullptr);
+    EXPECT_TRUE(log.Has("64x32 is over the limit of 2047 pixels")) << log.All();
+    Resources::SetMaxImagePixels(64 * 32);
+    Resources::ClearCache();
+    EXPECT_NE(Resources::LoadAtlas("Atlas/Body"), nullptr);
+    Resources::SetMaxImagePixels(8192ull * 8192ull);
+}
+
+TEST_F(ResourcesTest, AFailedResourceIsRememberedAndWarnedOnce) {
+    dir.Write("Atlas/Broken.json", R"({"frames": 3, "meta": {"image": "Body.png"}})");
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Resources::LoadAtlas("Atlas/Broken"), nullptr);
+        EXPECT_EQ(Resources::LoadAtlas("Atlas/Missing"), nullptr);
+        EXPECT_EQ(Resources::LoadTexture("Atlas/None"), nullptr);
+        EXPECT_EQ(Resources::LoadJson("Data/none"), std::nullopt);
+        EXPECT_EQ(Resources::LoadSound("Music/none"), nullptr);
+    }
+    EXPECT_EQ(log.lines.size(), 5u) << log.All();
+    // A fresh cache looks again: a mended file loads.
+    dir.Write("Atlas/Broken.json", R"({"frames": {"a": {"frame": {"x": 0, "y": 0, "w": 8, "h": 8}}}, "meta": {"image": "Body.png"}})");
+    Resources::ClearCache();
+    EXPECT_NE(Resources::LoadAtlas("Atlas/Broken"), nullptr) << log.All();
+}
+
+TEST_F(ResourcesTest, AtlasImagesDecodeOnFirstUseAndIdenticalOnesAreShared) {
+    const std::string frames = R"({"frames": {"a": {"frame": {"x": 0, "y": 0, "w": 8, "h": 8}}}, "meta": {"image": "Body.png"}})";
+    dir.Write("Atlas/Body.json", frames);
+    dir.Write("Atlas_Apparel/Body.json", frames);
+    dir.Write("Atlas_Apparel/Body.png", Bytes(Resources::EncodePng(*Pattern(64, 32))));
+    auto icons = Resources::LoadAtlas("Atlas/Body");
+    auto worn = Resources::LoadAtlas("Atlas_Apparel/Body");
+    ASSERT_TRUE(icons && worn) << log.All();
+    EXPECT_NE(icons, worn);
+    const std::shared_ptr<Texture>& texture = icons->sprites[0]->texture;
+    EXPECT_EQ(worn->sprites[0]->texture, texture) << "byte-identical images share one texture";
+    EXPECT_TRUE(texture->Pending());
+    EXPECT_EQ(texture->width, 64);
+    EXPECT_EQ(texture->GetPixel(1, 0), (Color{7 / 255.0f, 0, 1 / 255.0f, 128 / 255.0f}));
+    EXPECT_FALSE(texture->Pending());
+    EXPECT_EQ(texture->pixels, Pattern(64, 32)->pixels);
+
+    // A body that breaks past a sound header: the atlas loads, its texture has no pixels,
+    // and the fault is told once, when the image is first used.
+    std::string broken = Bytes(Resources::EncodePng(*Pattern(64, 32)));
+    broken.resize(60);
+    dir.Write("Atlas/Eye.png", broken);
+    dir.Write("Atlas/Eye.json", R"({"frames": {"a": {"frame": {"x": 0, "y": 0, "w": 8, "h": 8}}}, "meta": {"image": "Eye.png"}})");
+    auto eye = Resources::LoadAtlas("Atlas/Eye");
+    ASSERT_TRUE(eye);
+    EXPECT_TRUE(log.lines.empty()) << log.All();
+    EXPECT_FALSE(eye->sprites[0]->texture->Valid());
+    EXPECT_FALSE(eye->sprites[0]->texture->Valid());
+    ASSERT_EQ(log.lines.size(), 1u) << log.All();
+    EXPECT_NE(log.lines[0].find("Eye.png\": corrupt PNG"), std::string::npos) << log.lines[0];
+}
+
+TEST_F(ResourcesTest, PhotosShownSmallAreAveragedWithoutFringesAndDecodedOnce) {
+    // Columns 0-1 alternate opaque red and clear black, columns 2-3 are opaque green.
+    Texture photo(4, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            photo.SetPixel(x, y, x >= 2 ? Color{0, 1, 0, 1} : (x + y) % 2 ? Color::Clear() : Color{1, 0, 0, 1});
+    const std::string file = dir.Write("zarnPhone/1.png", Bytes(Resources::EncodePng(photo)));
+
+    auto small = Resources::LoadPngFileScaled(file, 2, 100, true);
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->width, 2);
+    EXPECT_EQ(small->height, 1);
+    ASSERT_TRUE(small->Valid());
+    EXPECT_FALSE(small->Decoding());
+    const std::vector<std::uint8_t> expected = {255, 0, 0, 128, 0, 255, 0, 255};
+    EXPECT_EQ(small->pixels, expected);
+    EXPECT_EQ(Resources::LoadPngFileScaled(file, 2, 100, true), small) << "an unchanged file is decoded once";
+
+    // Never enlarged; without the worker it waits for its first use.
+    auto same = Resources::LoadPngFileScaled(file, 400, 400, false);
+    ASSERT_TRUE(same);
+    EXPECT_TRUE(same->Pending());
+    EXPECT_FALSE(same->Decoding());
+    EXPECT_EQ(same->GetPixel(3, 1), (Color{0, 1, 0, 1}));
+    EXPECT_EQ(same->pixels, photo.pixels);
+
+    // A rewritten file is read anew; a file that is no PNG is refused at once.
+    dir.Write("zarnPhone/1.png", Bytes(Resources::EncodePng(*Pattern(8, 8))));
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(1));
+    auto again = Resources::LoadPngFileScaled(file, 2, 100, true);
+    ASSERT_TRUE(again && again->Valid());
+    EXPECT_EQ(again->width, 2);
+    EXPECT_EQ(again->height, 2);
+    EXPECT_TRUE(log.lines.empty()) << log.All();
+    EXPECT_EQ(Resources::LoadPngFileScaled(dir.Write("zarnPhone/2.png", "text"), 2, 2, true), nullptr);
+    EXPECT_TRUE(log.Has("2.png\": not a PNG file")) << log.All();
+}
+
 }  // namespace
 }  // namespace enginetest

@@ -54,6 +54,20 @@ TEST(NrbfReaderTest, ReadsAGraphWithForwardReferences) {
     EXPECT_EQ(d.Text(*d.Find(d.Member(*root, "s")->id)), "a\xEF\xBF\xBD" "b");  // bad UTF-8 as U+FFFD
     EXPECT_EQ(d.Int32s(*d.Find(d.Member(*root, "items")->id)), (std::vector<int32_t>{7, -8, 9}));
     EXPECT_EQ(d.Member(*root, "missing"), nullptr);
+    EXPECT_EQ(d.Find(2), nullptr);
+}
+
+TEST(NrbfReaderTest, FindsObjectsByFarAndNegativeIds) {
+    Bytes b = Stream([](Writer& w) {
+        w.BinaryArraySingle(1, 2, MemberType::AnyObject());
+        w.String(-5, "minus");
+        w.String(1 << 30, "far");
+    });
+    ParseResult r = Parse(b, Options());
+    ASSERT_TRUE(r.document) << r.error;
+    EXPECT_EQ(r.document->Text(*r.document->Find(-5)), "minus");
+    EXPECT_EQ(r.document->Text(*r.document->Find(1 << 30)), "far");
+    EXPECT_EQ(r.document->Find(-6), nullptr);
 }
 
 // Arrays nested inline, each holding the next one.
@@ -90,6 +104,17 @@ TEST(NrbfReaderTest, RefusesBrokenOrHostileStreams) {
              return b;
          }(),
          "bytes after the end record", {}},
+        {"an id given twice", Stream([](Writer& w) {
+             w.String(1, "x");
+             w.String(1, "y");
+         }),
+         "duplicate object id 1", {}},
+        {"a far or negative id given twice", Stream([](Writer& w) {
+             w.String(-7, "x");
+             w.String(2000000, "y");
+             w.String(-7, "z");
+         }),
+         "duplicate object id -7", {}},
         {"class not on the list",
          Stream([](Writer& w) { w.ClassWithMembersAndTypes(1, {"Other", {}, {}}, 2); }), "not accepted", {}},
         {"class id naming a string",

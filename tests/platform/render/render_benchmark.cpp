@@ -1,5 +1,9 @@
+#include <SDL.h>
+#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -121,6 +125,145 @@ void BM_Frame300Quads600Texts(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Frame300Quads600Texts)->Unit(benchmark::kMillisecond);
+
+// A photo as the save flow writes it: a doll on a clear background.
+std::shared_ptr<Texture> Photo() {
+    auto t = std::make_shared<Texture>(1080, 1920);
+    for (int y = 0; y < 1920; ++y)
+        for (int x = 0; x < 1080; ++x) {
+            std::uint8_t* p = t->pixels.data() + (std::size_t(y) * 1080 + x) * 4;
+            const bool doll = x > 240 && x < 840 && y > 200 && y < 1800;
+            p[0] = std::uint8_t(doll ? 200 + (x * 3 + y) % 40 : 0);
+            p[1] = std::uint8_t(doll ? 120 + (y / 7) % 60 : 0);
+            p[2] = std::uint8_t(doll ? 150 + (x / 5) % 50 : 0);
+            p[3] = std::uint8_t(doll ? 255 : 0);
+        }
+    return t;
+}
+
+// A rectangle of size w x h centred on (cx, cy), turned by `angle` radians.
+void Turned(float cx, float cy, float w, float h, float angle, Vec2 out[4]) {
+    const float c = std::cos(angle), s = std::sin(angle);
+    const float hx[4] = {-w / 2, w / 2, w / 2, -w / 2}, hy[4] = {-h / 2, -h / 2, h / 2, h / 2};
+    for (int i = 0; i < 4; ++i) out[i] = {cx + hx[i] * c - hy[i] * s, cy + hx[i] * s + hy[i] * c};
+}
+
+const float kFullUv[4] = {0, 0, 1, 1};
+
+// The lucky-draw wheel turning: background, the wheel (a turned 1000x1000 picture) and its
+// eight prize icons turning with it.
+void BM_FrameWheelSpinning(benchmark::State& state) {
+    Session session;
+    auto atlas = IconAtlas();
+    Renderer& r = Renderer::Get();
+    float angle = 0;
+    for (auto _ : state) {
+        angle += 0.05f;
+        r.BeginFrame({0.3f, 0.2f, 0.4f, 1});
+        Vec2 q[4];
+        Turned(540, 960, 1000, 1000, angle, q);
+        r.DrawQuad(*atlas, kFullUv, q, Color::White());
+        for (int i = 0; i < 8; ++i) {
+            const float a = angle + float(i) * 0.785f;
+            const float uv[4] = {(i % 4) * 0.25f, (i / 4) * 0.25f, (i % 4) * 0.25f + 0.25f, (i / 4) * 0.25f + 0.25f};
+            Turned(540 + 330 * std::cos(a), 960 + 330 * std::sin(a), 150, 150, a, q);
+            r.DrawQuad(*atlas, uv, q, Color::White());
+        }
+        Box(440, 1600, 640, 1700, q);
+        r.DrawSolid(q, {1, 0.8f, 0.2f, 1});
+        r.Present();
+    }
+}
+BENCHMARK(BM_FrameWheelSpinning)->Unit(benchmark::kMillisecond);
+
+// The stage holding 20 photos (787.5 x 1400 each, from their 1080x1920 pictures) while a
+// sticker is dragged over them; arg 1 holds still, an idle frame.
+void BM_FrameStageWith20Photos(benchmark::State& state) {
+    Session session;
+    auto atlas = IconAtlas();
+    std::vector<std::shared_ptr<Texture>> photos;
+    for (int i = 0; i < 20; ++i) photos.push_back(Photo());
+    Renderer& r = Renderer::Get();
+    const bool still = state.range(0) == 1;
+    float drag = 0;
+    for (auto _ : state) {
+        if (!still) drag += 7;
+        r.BeginFrame({1, 1, 1, 1});
+        Vec2 q[4];
+        Box(0, 0, 1080, 1920, q);
+        r.DrawQuad(*atlas, kFullUv, q, Color::White());
+        for (int i = 0; i < 20; ++i) {
+            const float x = float((i % 8) * 30 + 146), y = float((i % 8) * 30 + 260);
+            Box(x, y, x + 787.5f, y + 1400, q);
+            r.DrawQuad(*photos[std::size_t(i)], kFullUv, q, Color::White());
+        }
+        const float sx = 100 + std::fmod(drag, 800.0f);
+        Box(sx, 900, sx + 200, 1100, q);
+        r.DrawQuad(*atlas, kFullUv, q, Color::White());
+        r.Present();
+    }
+}
+BENCHMARK(BM_FrameStageWith20Photos)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// DIY painting: each frame a dab of colour lands on the 1080x1920 paper, which is drawn
+// full screen under the palette.
+void BM_FrameDiyPainting(benchmark::State& state) {
+    Session session;
+    auto atlas = IconAtlas();
+    Texture paper(1080, 1920);
+    std::fill(paper.pixels.begin(), paper.pixels.end(), std::uint8_t(255));
+    Renderer& r = Renderer::Get();
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        const int cx = 200 + (frame * 13) % 700, cy = 400 + (frame * 29) % 1100;
+        for (int y = cy - 20; y < cy + 20; ++y)
+            for (int x = cx - 20; x < cx + 20; ++x) {
+                std::uint8_t* p = paper.pixels.data() + (std::size_t(y) * 1080 + x) * 4;
+                p[0] = 250, p[1] = 80, p[2] = 120;
+            }
+        paper.MarkDirty();
+        r.BeginFrame({1, 1, 1, 1});
+        Vec2 q[4];
+        Box(0, 0, 1080, 1920, q);
+        r.DrawQuad(paper, kFullUv, q, Color::White());
+        for (int i = 0; i < 12; ++i) {
+            Box(float(i * 90), 1760, float(i * 90 + 80), 1840, q);
+            const float uv[4] = {(i % 4) * 0.25f, 0, (i % 4) * 0.25f + 0.25f, 0.25f};
+            r.DrawQuad(*atlas, uv, q, Color::White());
+        }
+        r.Present();
+    }
+}
+BENCHMARK(BM_FrameDiyPainting)->Unit(benchmark::kMillisecond);
+
+// Encoding a doll photo alone.
+void BM_EncodePhotoPng(benchmark::State& state) {
+    Session session;
+    auto photo = Photo();
+    std::size_t bytes = 0;
+    for (auto _ : state) bytes = Resources::EncodePng(*photo).size();
+    state.counters["png_bytes"] = double(bytes);
+}
+BENCHMARK(BM_EncodePhotoPng)->Unit(benchmark::kMillisecond);
+
+// The same photo through SDL_image at its default settings, for comparison.
+void BM_EncodePhotoPngSdlImage(benchmark::State& state) {
+    auto photo = Photo();
+    std::vector<std::uint8_t> buffer(64u << 20);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(photo->pixels.data(), photo->width, photo->height, 32,
+                                                              photo->width * 4, SDL_PIXELFORMAT_RGBA32);
+    Sint64 bytes = 0;
+    for (auto _ : state) {
+        SDL_RWops* rw = SDL_RWFromMem(buffer.data(), static_cast<int>(buffer.size()));
+        IMG_SavePNG_RW(surface, rw, 0);
+        bytes = SDL_RWtell(rw);
+        SDL_RWclose(rw);
+    }
+    SDL_FreeSurface(surface);
+    state.counters["png_bytes"] = double(bytes);
+}
+BENCHMARK(BM_EncodePhotoPngSdlImage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace eng

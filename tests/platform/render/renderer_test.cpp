@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/render/events.h"
+#include "platform/engine/resources.h"
 
 namespace eng {
 namespace {
@@ -252,6 +256,86 @@ TEST_P(RendererTest, ScreenFrameReadsBackAndTexturesReupload) {
     EXPECT_TRUE(PixelNear(shot, 50, 50, {0, 255, 0, 255}));
     EXPECT_TRUE(PixelNear(shot, 210, 205, {128, 128, 0, 255}, 3));
     EXPECT_TRUE(PixelNear(shot, 210, 215, {0, 0, 0, 255}));
+}
+
+// The built-in rasterizer keeps a frame that repeats the last one as it stands; whatever
+// changed in between still shows.
+TEST_P(RendererTest, RepeatedFramesShowEveryChange) {
+    auto tex = Filled(2, 2, {255, 0, 0, 255});
+    Texture capture;
+    capture.width = 20;
+    capture.height = 20;
+    auto frame = [&](bool withCapture) {
+        Vec2 q[4];
+        R().BeginFrame({0, 0, 1, 1});
+        Box(10, 10, 110, 110, q);
+        R().DrawQuad(*tex, kFullUv, q, Color::White());
+        const Vec2 turned[4] = {{300, 200}, {400, 260}, {340, 360}, {240, 300}};
+        R().DrawQuad(*tex, kFullUv, turned, {1, 1, 1, 0.5f});
+        if (withCapture) {
+            Box(200, 200, 220, 220, q);
+            R().DrawQuad(capture, kFullUv, q, Color::White());
+        }
+        R().Present();
+        auto shot = std::make_shared<Texture>();
+        EXPECT_TRUE(R().ReadScreen(*shot));
+        return shot;
+    };
+    const auto first = frame(false);
+    EXPECT_EQ(frame(false)->pixels, first->pixels);
+    EXPECT_TRUE(PixelNear(*first, 320, 280, {128, 0, 128, 255}, 3));
+
+    for (std::size_t i = 0; i < tex->pixels.size(); i += 4) tex->pixels[i] = 0, tex->pixels[i + 1] = 255;
+    tex->MarkDirty();
+    const auto changed = frame(false);
+    EXPECT_TRUE(PixelNear(*changed, 50, 50, {0, 255, 0, 255}));
+    EXPECT_TRUE(PixelNear(*changed, 320, 280, {0, 128, 128, 255}, 3));
+
+    for (Color c : {Color{1, 0, 0, 1}, Color{0, 1, 0, 1}}) {
+        ASSERT_TRUE(R().BeginTarget(capture, c));
+        R().EndTarget();
+        const auto shot = frame(true);
+        EXPECT_TRUE(PixelNear(*shot, 210, 210, {int(c.r * 255), int(c.g * 255), 0, 255}));
+    }
+
+    // Without a clear in front, drawing the same again blends again.
+    Vec2 q[4];
+    Box(500, 500, 600, 600, q);
+    Texture shot;
+    std::vector<int> redSteps;
+    for (int i = 0; i < 3; ++i) {
+        R().DrawSolid(q, {1, 1, 1, 0.5f});
+        R().Present();
+        ASSERT_TRUE(R().ReadScreen(shot));
+        redSteps.push_back(shot.pixels[(std::size_t(550) * shot.width + 550) * 4]);
+    }
+    EXPECT_GT(redSteps[1], redSteps[0]);
+    EXPECT_GT(redSteps[2], redSteps[1]);
+}
+
+// A picture a worker still decodes may be left out of a frame, never out of a read-back.
+TEST_P(RendererTest, ReadBackShowsPicturesStillDecoding) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("renderer_test_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (int i = 0; i < 4; ++i) {
+        auto green = Filled(600, 600, {0, 255, 0, 255});
+        const std::string file = (dir / (std::to_string(i) + ".png")).string();
+        ASSERT_TRUE(Resources::SavePngFile(*green, file));
+        auto small = Resources::LoadPngFileScaled(file, 100, 100, true);
+        ASSERT_TRUE(small);
+        Vec2 q[4];
+        R().BeginFrame({0, 0, 1, 1});
+        Box(10, 10, 110, 110, q);
+        R().DrawQuad(*small, kFullUv, q, Color::White());
+        R().Present();
+        Texture shot;
+        ASSERT_TRUE(R().ReadScreen(shot));
+        EXPECT_TRUE(PixelNear(shot, 60, 60, {0, 255, 0, 255})) << i;
+        EXPECT_TRUE(PixelNear(shot, 200, 200, {0, 0, 255, 255})) << i;
+    }
+    Resources::ClearCache();
+    std::filesystem::remove_all(dir);
 }
 
 // The window path, on SDL's dummy video driver (a window with a software framebuffer).

@@ -5,10 +5,9 @@
 #include <functional>
 #include <string_view>
 
+#include "core/AdGate.h"
 #include "core/GameManager.h"
 #include "core/InformationManager.h"
-#include "core/TweenKit.h"
-#include "core/UIManager.h"
 #include "core/Utility.h"
 #include "dressing/UIMainBtn.h"
 #include "dressing/UIMainSaveItem.h"
@@ -18,21 +17,17 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/templates.h"
 #include "platform/files/files.h"
-#include "platform/tween/tween.h"
 #include "platform/ui/button.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
-#include "sdk/BrenloApp.h"
 #include "tables/achieveReward.h"
 #include "tables/spin.h"
 #include "tables/wish.h"
 
 namespace {
 
-constexpr int kCoolDown = 120;
-constexpr float kAdFallback = 0.3f;
 constexpr int kPhotoWidth = 1080, kPhotoHeight = 1920;
 constexpr int kTextClear = 1;
 // A photo is a 1080x1920 PNG of a few megabytes; anything far larger is not one of ours.
@@ -301,25 +296,10 @@ void UIMain::WireTab(const eng::Ref<eng::Toggle>& toggle, MainToggle kind) {
 
 void UIMain::OnTab(MainToggle kind) {
     PlayClick();
-    if (UIManager::TimeCp > 0 || GameManager::isbool) {
-        SetBornItem(true, kind);
-        return;
-    }
-    // Either the ad's close or the fallback delay runs it; only the first one acts.
-    auto ran = std::make_shared<bool>(false);
     eng::Ref<UIMain> self(this);
-    std::function<void()> continuation = [ran, self, kind] {
-        if (*ran) return;
-        *ran = true;
+    AdGate::TabInterstitial(*this, [self, kind] {
         if (UIMain* s = self.Get()) s->SetBornItem(true, kind);
-        UIManager::TimeCp = kCoolDown;
-    };
-    using BrenloSDK::BrenloApp;
-    if (BrenloApp::InterstitialSafeIsReady("int_changeparts_ready"))
-        BrenloApp::ShowInterstitialSafeAd("int_changeparts_play", BrenloSDK::OnIntersListener::Create([continuation] {
-                                              GameManager::AdsCallBack.Enqueue(continuation);
-                                          }));
-    TweenKit::DoDelay(*this, kAdFallback).OnComplete(continuation);
+    });
 }
 
 void UIMain::BoardActive(bool isBool) {

@@ -7,6 +7,7 @@
 #include "core/TweenKit.h"
 #include "core/UIBase.h"
 #include "core/UIManager.h"
+#include "platform/engine/action_queue.h"
 #include "platform/tween/tween.h"
 #include "sdk/BrenloApp.h"
 
@@ -32,7 +33,7 @@ void Interstitial(eng::Component* host, const std::string& readyKey, const std::
     const bool ready =
         rules.safe ? BrenloApp::InterstitialSafeIsReady(readyKey) : BrenloApp::InterstitialIsReady(readyKey);
     if (ready) {
-        auto closed = BrenloSDK::OnIntersListener::Create([once] { GameManager::AdsCallBack.Enqueue(once); });
+        auto closed = BrenloSDK::OnIntersListener::Create(eng::OnMainThread(once));
         if (rules.safe)
             BrenloApp::ShowInterstitialSafeAd(playKey, std::move(closed));
         else
@@ -76,9 +77,8 @@ bool Rewarded(const std::string& readyKey, const std::string& playKey, std::func
         *done = true;
         if (grant) grant();
     };
-    BrenloApp::ShowRewardVideoAd(playKey, BrenloSDK::OnRewardListener::Create([once](double) {
-                                     GameManager::AdsCallBack.Enqueue(once);
-                                 }));
+    BrenloApp::ShowRewardVideoAd(playKey,
+                                 BrenloSDK::OnRewardListener::Create(eng::OnMainThread([once](double) { once(); })));
     return true;
 }
 

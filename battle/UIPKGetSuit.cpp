@@ -41,7 +41,6 @@ std::shared_ptr<eng::Sprite> WholeSprite(const std::shared_ptr<eng::Texture>& te
 }  // namespace
 
 UIPKGetSuit::UIPKGetSuit() {
-    RegisterMethod("CallBack", [this] { CallBack(); });
 }
 
 void UIPKGetSuit::Deserialize(const eng::TemplateFields& fields) {

@@ -169,19 +169,6 @@ void UIMain::Init() {
     SetShown(ShowBoardBtn, false);
     if (eng::SceneObject* o = itemBtn2.Get()) o->SetActive(false);
     if (eng::SceneObject* o = saveItem.Get()) o->SetActive(false);
-
-    // Named so that other panels and the ticker can reach the screen without its class.
-    eng::Ref<UIMain> self(this);
-    auto named = [this, self](const char* name, void (UIMain::*method)()) {
-        RegisterMethod(name, [self, method] {
-            if (UIMain* screen = self.Get()) (screen->*method)();
-        });
-    };
-    named("HD", &UIMain::HD);
-    named("ToRefrsh", &UIMain::ToRefrsh);
-    named("CloseWish", &UIMain::CloseWish);
-    named("CloseLuck", &UIMain::CloseLuck);
-    named("Clean", &UIMain::Clean);
 }
 
 void UIMain::InitStartAddEvent() {

@@ -39,7 +39,6 @@ void SetShown(const eng::Ref<eng::Button>& button, bool shown) {
 }  // namespace
 
 UIDesire::UIDesire() {
-    RegisterMethod("SetInit", [this] { SetInit(); });
 }
 
 void UIDesire::Deserialize(const eng::TemplateFields& fields) {
@@ -167,7 +166,7 @@ void UIDesire::Wish() {
     RewardKit::SaveRecord();
     if (currdic.empty()) {
         RemovePanel(UIPanelType::UIDesire);
-        RewardKit::CallOnPanel(UIPanelType::UIMain, "CloseWish");
+        if (IMainScreen* screen = PanelAs<IMainScreen>(UIPanelType::UIMain)) screen->CloseWish();
     }
 }
 

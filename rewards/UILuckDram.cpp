@@ -45,7 +45,6 @@ void AddOneSpin() { UIBase::playerData.SpinCount += 1; }
 }  // namespace
 
 UILuckDram::UILuckDram() {
-    RegisterMethod("SetInit", [this] { SetInit(); });
     RegisterMethod("ButtonType", [this] { ButtonType(); });
 }
 
@@ -109,7 +108,7 @@ bool UILuckDram::AnyPrizeLeft() {
 
 void UILuckDram::CloseForGood() {
     RemovePanel(UIPanelType::UILuckdraw);
-    RewardKit::CallOnPanel(UIPanelType::UIMain, "CloseLuck");
+    if (IMainScreen* screen = PanelAs<IMainScreen>(UIPanelType::UIMain)) screen->CloseLuck();
 }
 
 void UILuckDram::Spin() {

@@ -5,19 +5,13 @@
 #include <vector>
 
 #include "core/GameManager.h"
-#include "core/TweenKit.h"
 #include "core/UIBase.h"
 #include "core/Utility.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_object.h"
-#include "sdk/BrenloApp.h"
 #include "tables/SlotTables.h"
 
 namespace PKRoundKit {
-
-namespace {
-constexpr float kAdFallbackSeconds = 0.3f;
-}
 
 std::string CutName(std::string_view spriteName) { return std::string(spriteName.substr(0, spriteName.find('('))); }
 
@@ -53,30 +47,6 @@ void PlayClick() {
 
 void PlayChange() {
     if (GameManager* gm = GameManager::instance.Get()) gm->addBtnMusic(gm->Trf, gm->huanzhuang);
-}
-
-void InterstitialGate(eng::Component& panel, const std::string& readyKey, const std::string& playKey,
-                      std::function<void()> continuation) {
-    using BrenloSDK::BrenloApp;
-    auto done = std::make_shared<bool>(false);
-    auto once = [done, continuation = std::move(continuation)] {
-        if (*done) return;
-        *done = true;
-        if (continuation) continuation();
-    };
-    if (UIBase::playerData.iscp) {
-        GameManager::AdsCallBack.Enqueue(once);
-        return;
-    }
-    if (BrenloApp::InterstitialIsReady(readyKey)) {
-        // The closed callback may come on the SDK's thread: it only queues the continuation.
-        BrenloApp::ShowInterstitialAd(playKey, BrenloSDK::OnIntersListener::Create([once] {
-                                          GameManager::AdsCallBack.Enqueue(once);
-                                      }));
-        TweenKit::DoDelay(panel, kAdFallbackSeconds).OnComplete(once);
-        return;
-    }
-    once();
 }
 
 }  // namespace PKRoundKit

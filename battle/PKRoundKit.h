@@ -1,13 +1,11 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace eng {
-class Component;
 struct Sprite;
 }  // namespace eng
 
@@ -32,12 +30,5 @@ std::string Text(int id);
 // Click and item-change sounds; both silent while music is off.
 void PlayClick();
 void PlayChange();
-
-// The interstitial in front of `continuation`: queued at once with interstitials bought
-// off; else, when one is ready, shown with the closed callback queueing it and a 0.3 s
-// delay on `panel` running it too (only the first of the two acts; the delay dies with the
-// panel); else run at once. `continuation` must not hold raw pointers to the panel.
-void InterstitialGate(eng::Component& panel, const std::string& readyKey, const std::string& playKey,
-                      std::function<void()> continuation);
 
 }  // namespace PKRoundKit

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "battle/PKRoundKit.h"
+#include "core/AdGate.h"
 #include "core/InformationManager.h"
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
@@ -43,7 +44,7 @@ void UIPKFail::InitStartAddEvent() {
             UIPKFail* panel = ref.Get();
             if (!panel) return;
             PKRoundKit::PlayClick();
-            PKRoundKit::InterstitialGate(*panel, "int_vsfailed_ready", "int_vsfaile_play", [toLobby] { Leave(toLobby); });
+            AdGate::Interstitial(panel, "int_vsfailed_ready", "int_vsfaile_play", [toLobby] { Leave(toLobby); });
         });
     }
 }

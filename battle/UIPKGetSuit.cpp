@@ -4,7 +4,7 @@
 
 #include "battle/PKLobbyKit.h"
 #include "battle/PKRewardHook.h"
-#include "core/GameManager.h"
+#include "core/AdGate.h"
 #include "core/Utility.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -41,7 +41,6 @@ std::shared_ptr<eng::Sprite> WholeSprite(const std::shared_ptr<eng::Texture>& te
 }  // namespace
 
 UIPKGetSuit::UIPKGetSuit() {
-    RegisterMethod("CallBack", [this] { CallBack(); });
 }
 
 void UIPKGetSuit::Deserialize(const eng::TemplateFields& fields) {
@@ -130,14 +129,8 @@ void UIPKGetSuit::Draw() {
     auto draw = [self] {
         if (UIPKGetSuit* panel = self.Get()) panel->DragAdsCallBack();
     };
-    if (playerData.isjl) {
-        GameManager::AdsCallBack.Enqueue(draw);
-        return;
-    }
-    if (BrenloApp::RewardAdIsReady("ad_vsdraw_ready"))
-        // The reward may come on the SDK's thread: it only queues the draw.
-        BrenloApp::ShowRewardVideoAd("ad_vsdraw_play", BrenloSDK::OnRewardListener::Create(
-                                                           [draw](double) { GameManager::AdsCallBack.Enqueue(draw); }));
+    // No video ready: nothing happens, and nothing says so.
+    AdGate::Rewarded("ad_vsdraw_ready", "ad_vsdraw_play", draw);
 }
 
 void UIPKGetSuit::DragAdsCallBack() {

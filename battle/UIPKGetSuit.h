@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PanelCalls.h"
 #include "core/UIBase.h"
 #include "platform/engine/ref.h"
 #include "tables/suit.h"
@@ -20,8 +21,8 @@ struct Class_PK;
 // every rewarded video unlocks one random locked piece and shows it in the reward pop-up.
 // When the last locked piece has been drawn, closing the pop-up goes on to the preparation;
 // "No, thanks!" and close go there at once.
-// - The reward pop-up calls CallBack (registered by that name) when it is closed.
-class UIPKGetSuit final : public UIBase {
+// - The reward pop-up calls CallBack when it is closed.
+class UIPKGetSuit final : public UIBase, public IPKSuitDraw {
 public:
     UIPKGetSuit();
 
@@ -53,7 +54,7 @@ public:
     // One draw, on the main thread (queued after the video's reward).
     void DragAdsCallBack();
     // The reward pop-up was closed.
-    void CallBack();
+    void CallBack() override;
 
     UIPKGetSuit(const UIPKGetSuit&) = delete;
     UIPKGetSuit& operator=(const UIPKGetSuit&) = delete;

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "battle/PKRoundKit.h"
-#include "core/GameManager.h"
+#include "core/AdGate.h"
 #include "dressing/Tips.h"
 #include "dressing/UIModel.h"
 #include "platform/engine/log.h"
@@ -13,7 +13,6 @@
 #include "platform/engine/templates.h"
 #include "platform/ui/image.h"
 #include "platform/ui/toggle.h"
-#include "sdk/BrenloApp.h"
 
 namespace {
 
@@ -118,21 +117,9 @@ void UIPKReadlyShowItem::OnToggle(bool ison) {
 }
 
 void UIPKReadlyShowItem::RequestUnlock(const std::string& key) {
-    using BrenloSDK::BrenloApp;
     eng::Ref<UIPKReadlyShowItem> ref(this);
-    if (playerData.isjl) {
-        GameManager::AdsCallBack.Enqueue([key, ref] { Grant(key, ref); });
-        return;
-    }
-    if (BrenloApp::RewardAdIsReady("ad_vsunlockpart_ready")) {
-        // The reward may come on the SDK's thread: it only queues the grant.
-        BrenloApp::ShowRewardVideoAd("ad_vsunlockpart_play",
-                                     BrenloSDK::OnRewardListener::Create([key, ref](double /*revenue*/) {
-                                         GameManager::AdsCallBack.Enqueue([key, ref] { Grant(key, ref); });
-                                     }));
-        return;
-    }
-    Tips::Show(PKRoundKit::Text(kTextNoAds), 1.0f);
+    if (!AdGate::Rewarded("ad_vsunlockpart_ready", "ad_vsunlockpart_play", [key, ref] { Grant(key, ref); }))
+        Tips::Show(PKRoundKit::Text(kTextNoAds), 1.0f);
 }
 
 void UIPKReadlyShowItem::Grant(const std::string& key, const eng::Ref<UIPKReadlyShowItem>& cell) {

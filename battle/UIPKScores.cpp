@@ -7,6 +7,7 @@
 
 #include "battle/InstructPlayer.h"
 #include "battle/PKRoundKit.h"
+#include "core/AdGate.h"
 #include "core/InformationManager.h"
 #include "core/ItemDataLayers.h"
 #include "core/Utility.h"
@@ -217,7 +218,7 @@ void UIPKScores::OnContinue() {
     }
     UniversalSaveDataByBF(InformationManager::SavePath(), playerData);
     PmRank();
-    PKRoundKit::InterstitialGate(*this, "int_overPk_ready", "int_overPk_play", [] {
+    AdGate::Interstitial(this, "int_overPk_ready", "int_overPk_play", [] {
         eng::Log("UIPKScores: back to the lobby");
         RemovePanel(UIPanelType::UIPKScores);
         LoadPanel(UIPanelType::UIPK);

@@ -1,6 +1,7 @@
 #include "battle/UIPKWin.h"
 
 #include "battle/PKRoundKit.h"
+#include "core/AdGate.h"
 #include "core/InformationManager.h"
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
@@ -27,7 +28,7 @@ void UIPKWin::InitStartAddEvent() {
             UIPKWin* panel = ref.Get();
             if (!panel) return;
             PKRoundKit::PlayClick();
-            PKRoundKit::InterstitialGate(*panel, "int_vswon_ready", "int_vswon_play", [] {
+            AdGate::Interstitial(panel, "int_vswon_ready", "int_vswon_play", [] {
                 RemovePanel(UIPanelType::UIPKWin);
                 if (!playerData.iscp) UniversalSaveDataByBF(InformationManager::SavePath(), playerData);
             });

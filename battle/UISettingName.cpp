@@ -4,8 +4,8 @@
 
 #include "battle/PKLobbyKit.h"
 #include "battle/UIPK.h"
+#include "core/AdGate.h"
 #include "core/GameManager.h"
-#include "core/TweenKit.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
 #include "platform/prefs/prefs.h"
@@ -13,17 +13,13 @@
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
-#include "sdk/BrenloApp.h"
 #include "server/Network.h"
 
 namespace {
 
-using BrenloSDK::BrenloApp;
-
 constexpr int kTextSubmit = 55;
 constexpr int kTextYourName = 103;
 constexpr int kTextChooseAvatar = 104;
-constexpr float kAdFallbackSeconds = 0.3f;
 
 std::string Trimmed(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t\r\n");
@@ -121,22 +117,12 @@ void UISettingName::Submit() {
         return;
     }
     eng::Ref<UISettingName> self(this);
-    auto done = std::make_shared<bool>(false);
-    auto continuation = [self, done] {
-        if (*done) return;
-        *done = true;
-        if (UISettingName* profile = self.Get()) profile->SubitEvent();
-    };
-    if (playerData.iscp) {
-        GameManager::AdsCallBack.Enqueue(continuation);
-        return;
-    }
-    if (BrenloApp::InterstitialIsReady("subitSettName"))
-        // The closed callback may come on the SDK's thread: it only queues the continuation.
-        BrenloApp::ShowInterstitialAd("subitSettNamePlay", BrenloSDK::OnIntersListener::Create([continuation] {
-                                          GameManager::AdsCallBack.Enqueue(continuation);
-                                      }));
-    TweenKit::DoDelay(*this, kAdFallbackSeconds).OnComplete(continuation);
+    AdGate::Interstitial(
+        this, "subitSettName", "subitSettNamePlay",
+        [self] {
+            if (UISettingName* profile = self.Get()) profile->SubitEvent();
+        },
+        {.fallbackWhenNone = true});
 }
 
 void UISettingName::SubitEvent() {

@@ -65,8 +65,8 @@ public:
 
     static inline std::vector<UIPanelType> jumpTipList;
     static inline std::int32_t JumpTipUI = 0;
-    // The main-thread queue: any thread enqueues; one action runs per frame, oldest first.
-    static inline eng::ActionQueue AdsCallBack;
+    // The engine's main-thread queue: any thread enqueues; one action runs per frame, oldest first.
+    static inline eng::ActionQueue& AdsCallBack = eng::MainThreadQueue();
     static inline bool isbool = true;  // organic install
 
     // The static field of one of the 23 atlas names ("Body", "Pets"...): the list icons

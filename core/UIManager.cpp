@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "core/GetSystemLanguageWrapper.h"
 #include "core/InformationManager.h"
+#include "core/PanelCalls.h"
 #include "core/Utility.h"
 #include "platform/device/device.h"
 #include "platform/engine/log.h"
@@ -60,13 +61,6 @@ bool AnyWishPartLocked() {
     for (const auto& [id, row] : wish::list())
         if (IsStillLocked(row.part)) return true;
     return false;
-}
-
-// Runs a named method on every component of a registered panel, shown or hidden.
-void CallOnPanel(UIPanelType type, std::string_view method) {
-    eng::SceneObject* o = UIBase::GetPanelObject(type);
-    if (!o) return;
-    for (const auto& c : o->components()) c->CallMethod(method);
 }
 
 void SaveRecord() { UIBase::UniversalSaveDataByBF(InformationManager::SavePath(), UIBase::playerData); }
@@ -241,7 +235,7 @@ void UIManager::TimeCountDown() {
         }
     }
 
-    CallOnPanel(UIPanelType::UILuckdraw, "SetInit");
+    if (ITickedPanel* draw = PanelAs<ITickedPanel>(UIPanelType::UILuckdraw)) draw->SetInit();
 
     if (!organic && data.isTrueTime && !data.UnLock.empty()) {
         data.showTimeRate -= 1;
@@ -266,13 +260,13 @@ void UIManager::TimeCountDown() {
         }
     }
 
-    CallOnPanel(UIPanelType::UIDesire, "SetInit");
+    if (ITickedPanel* wishing = PanelAs<ITickedPanel>(UIPanelType::UIDesire)) wishing->SetInit();
 
     if (PanelList.Contains(UIPanelType::UIMain)) {
         uiMainTime += 1;
         if (uiMainTime > kRedDotTicks) {
             uiMainTime = 0;
-            CallOnPanel(UIPanelType::UIMain, "HD");
+            if (IMainScreen* screen = PanelAs<IMainScreen>(UIPanelType::UIMain)) screen->HD();
         }
     }
 

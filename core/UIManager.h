@@ -18,8 +18,8 @@ public:
 // panels, launch check and the one-second ticker. A panel without a template, never in
 // PanelList. Main thread only.
 //
-// Panels of later modules are driven by method name (Component::CallMethod), so core needs
-// none of their classes: "SetInit" on the lucky draw and the wishing panel, "HD" on the
+// Panels of later modules are driven through the interfaces of core/PanelCalls.h, so core
+// needs none of their classes: SetInit on the lucky draw and the wishing panel, HD on the
 // main screen. A type whose panel is not packed yet is not opened (LoadPanel logs it).
 class UIManager : public UIBase {
 public:

@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "core/GameManager.h"
+#include "core/AdGate.h"
 #include "core/InformationManager.h"
 #include "core/Utility.h"
 #include "dressing/Tips.h"
@@ -156,19 +156,8 @@ void UIAttireShowItem::RequestUnlock(const std::string& key) {
     using BrenloSDK::BrenloApp;
     BrenloApp::CustomEvent("part" + key, "1");
     eng::Ref<UIAttireShowItem> ref(this);
-    if (playerData.isjl) {
-        GameManager::AdsCallBack.Enqueue([key, ref] { Grant(key, ref); });
-        return;
-    }
-    if (BrenloApp::RewardAdIsReady("ad_unlockpart_ready")) {
-        // The reward may come on the SDK's thread: it only queues the grant.
-        BrenloApp::ShowRewardVideoAd("ad_unlockpart_play",
-                                     BrenloSDK::OnRewardListener::Create([key, ref](double /*revenue*/) {
-                                         GameManager::AdsCallBack.Enqueue([key, ref] { Grant(key, ref); });
-                                     }));
-        return;
-    }
-    Tips::Show(Utility::GetLanguage(kTextNoAds, playerData.currLanague), 1.0f);
+    if (!AdGate::Rewarded("ad_unlockpart_ready", "ad_unlockpart_play", [key, ref] { Grant(key, ref); }))
+        Tips::Show(Utility::GetLanguage(kTextNoAds, playerData.currLanague), 1.0f);
 }
 
 void UIAttireShowItem::Grant(const std::string& key, const eng::Ref<UIAttireShowItem>& item) {

@@ -2,9 +2,8 @@
 
 #include <array>
 
-#include "core/GameManager.h"
+#include "core/AdGate.h"
 #include "core/InformationManager.h"
-#include "core/TweenKit.h"
 #include "core/Utility.h"
 #include "dressing/Tips.h"
 #include "dressing/UIAttire.h"
@@ -13,7 +12,6 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/templates.h"
 #include "platform/files/files.h"
-#include "platform/tween/tween.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -26,7 +24,6 @@ constexpr int kTextTitle = 93;
 constexpr int kTextPutOn = 94;
 constexpr int kTextMake = 95;
 constexpr int kTextNoAds = 91;
-constexpr float kInterstitialFallback = 0.3f;
 
 // Where a saved design sits on its template button: the whole 1080x1920 design, scaled and
 // moved so that its dress fills the card.
@@ -155,7 +152,6 @@ void UIDIY::ShowLockIcon(int index) {
 }
 
 void UIDIY::SelectEvent(eng::Button* btn) {
-    using BrenloSDK::BrenloApp;
     for (int a = 0; a < static_cast<int>(selectBrnList.size()) && a < kTemplates; ++a) {
         eng::Button* b = TemplateButton(a);
         if (!b) continue;
@@ -167,26 +163,14 @@ void UIDIY::SelectEvent(eng::Button* btn) {
             if (a >= 1 && playerData.diyLuck[std::size_t(a - 1)] == 0) {
                 const int index = a;
                 eng::Ref<UIDIY> self(this);
-                auto once = std::make_shared<bool>(false);
-                auto step = [index, self, once] {
-                    if (*once) return;
-                    *once = true;
-                    Unlock(index, self);
-                };
-                if (playerData.isjl) {
-                    GameManager::AdsCallBack.Enqueue(step);
-                    return;
-                }
-                if (!BrenloApp::RewardAdIsReady("lockDIY" + std::to_string(a - 1))) {
+                const bool bought = playerData.isjl;
+                if (!AdGate::Rewarded("lockDIY" + std::to_string(a - 1), "DIY" + std::to_string(a - 1),
+                                      [index, self] { Unlock(index, self); })) {
                     Tips::Show(Tr(kTextNoAds), 1.0f);
                     SelectEvent(TemplateButton(0));
                     return;
                 }
-                // The reward may come on the SDK's thread: it only queues the unlock.
-                BrenloApp::ShowRewardVideoAd("DIY" + std::to_string(a - 1),
-                                             BrenloSDK::OnRewardListener::Create([step](double) {
-                                                 GameManager::AdsCallBack.Enqueue(step);
-                                             }));
+                if (bought) return;  // the walk ends here: later buttons keep their look
             }
         }
         SetShown(make, true);
@@ -239,23 +223,11 @@ void UIDIY::OnPutOn() {
     using BrenloSDK::BrenloApp;
     if (seletInt < 0) return;
     const int index = seletInt;
-    auto once = std::make_shared<bool>(false);
-    auto step = [index, once] {
-        if (*once) return;
-        *once = true;
-        DressDesign(index);
-        RemovePanel(UIPanelType::UIDIY);
-    };
-    if (playerData.iscp) {
-        GameManager::AdsCallBack.Enqueue(step);
-        return;
-    }
-    if (BrenloApp::InterstitialIsReady("DIYputonInsert")) {
-        BrenloApp::ShowInterstitialAd("DIY_putonInsert_succeed", BrenloSDK::OnIntersListener::Create([step] {
-                                          GameManager::AdsCallBack.Enqueue(step);
-                                      }));
-    } else {
-        BrenloApp::CustomEvent("DIY_putonInsert_fail", "");
-    }
-    TweenKit::DoDelay(transform(), kInterstitialFallback).OnComplete(step);
+    AdGate::Interstitial(
+        this, "DIYputonInsert", "DIY_putonInsert_succeed",
+        [index] {
+            DressDesign(index);
+            RemovePanel(UIPanelType::UIDIY);
+        },
+        {.fallbackWhenNone = true, .whenNone = [] { BrenloApp::CustomEvent("DIY_putonInsert_fail", ""); }});
 }

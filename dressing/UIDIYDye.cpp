@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/AdGate.h"
 #include "core/GameManager.h"
 #include "core/InformationManager.h"
 #include "core/TweenKit.h"
@@ -36,7 +37,6 @@ namespace {
 constexpr int kTemplates = 4;
 constexpr int kTextPutOn = 94;
 constexpr int kTextNext = 27;
-constexpr float kInterstitialFallback = 0.3f;
 constexpr float kHandIdleSeconds = 3;
 constexpr float kStickerJumpHeight = 100;
 constexpr float kStickerLeaveSeconds = 0.6f;
@@ -502,25 +502,13 @@ void UIDIYDye::OnPutOn() {
     if (capturing_) return;
     capturing_ = true;
     eng::Ref<UIDIYDye> self(this);
-    auto once = std::make_shared<bool>(false);
-    auto step = [self, once] {
-        if (*once) return;
-        *once = true;
-        if (UIDIYDye* editor = self.Get(); editor && !editor->IsDestroying())
-            editor->StartCoroutine(editor->ScreenShot(editor->SuitIndex));
-    };
-    if (playerData.iscp) {
-        GameManager::AdsCallBack.Enqueue(step);
-        return;
-    }
-    if (BrenloApp::InterstitialIsReady("DIYputonInsert")) {
-        BrenloApp::ShowInterstitialAd("DIY_putonInsert_succeed", BrenloSDK::OnIntersListener::Create([step] {
-                                          GameManager::AdsCallBack.Enqueue(step);
-                                      }));
-    } else {
-        BrenloApp::CustomEvent("DIY_putonInsert_fail", "");
-    }
-    TweenKit::DoDelay(transform(), kInterstitialFallback).OnComplete(step);
+    AdGate::Interstitial(
+        this, "DIYputonInsert", "DIY_putonInsert_succeed",
+        [self] {
+            if (UIDIYDye* editor = self.Get(); editor && !editor->IsDestroying())
+                editor->StartCoroutine(editor->ScreenShot(editor->SuitIndex));
+        },
+        {.fallbackWhenNone = true, .whenNone = [] { BrenloApp::CustomEvent("DIY_putonInsert_fail", ""); }});
 }
 
 eng::Routine UIDIYDye::ScreenShot(int index) {

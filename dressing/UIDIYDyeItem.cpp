@@ -4,7 +4,7 @@
 #include <charconv>
 #include <string>
 
-#include "core/GameManager.h"
+#include "core/AdGate.h"
 #include "core/InformationManager.h"
 #include "core/UIBase.h"
 #include "core/Utility.h"
@@ -114,7 +114,6 @@ void UIDIYDyeItem::Pick() {
 }
 
 void UIDIYDyeItem::OnPress() {
-    using BrenloSDK::BrenloApp;
     if (!Locked()) {
         Pick();
         return;
@@ -122,19 +121,10 @@ void UIDIYDyeItem::OnPress() {
     const DIYType type = diyType;
     const int number = Number();
     eng::Ref<UIDIYDyeItem> self(this);
-    if (UIBase::playerData.isjl) {
-        GameManager::AdsCallBack.Enqueue([type, number, self] { Unlock(type, number, self); });
-        return;
-    }
+    // One placement key both asks and shows.
     const std::string key = KeyOf(type);
-    if (!BrenloApp::RewardAdIsReady(key)) {
+    if (!AdGate::Rewarded(key, key, [type, number, self] { Unlock(type, number, self); }))
         Tips::Show(Utility::GetLanguage(kTextNoAds, UIBase::playerData.currLanague), 1.0f);
-        return;
-    }
-    // The reward may come on the SDK's thread: it only queues the unlock.
-    BrenloApp::ShowRewardVideoAd(key, BrenloSDK::OnRewardListener::Create([type, number, self](double) {
-                                     GameManager::AdsCallBack.Enqueue([type, number, self] { Unlock(type, number, self); });
-                                 }));
 }
 
 // The video was watched: the unlock is kept even when the editor was closed meanwhile, and

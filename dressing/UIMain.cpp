@@ -5,10 +5,9 @@
 #include <functional>
 #include <string_view>
 
+#include "core/AdGate.h"
 #include "core/GameManager.h"
 #include "core/InformationManager.h"
-#include "core/TweenKit.h"
-#include "core/UIManager.h"
 #include "core/Utility.h"
 #include "dressing/UIMainBtn.h"
 #include "dressing/UIMainSaveItem.h"
@@ -18,21 +17,17 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/templates.h"
 #include "platform/files/files.h"
-#include "platform/tween/tween.h"
 #include "platform/ui/button.h"
 #include "platform/ui/grid_layout_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
-#include "sdk/BrenloApp.h"
 #include "tables/achieveReward.h"
 #include "tables/spin.h"
 #include "tables/wish.h"
 
 namespace {
 
-constexpr int kCoolDown = 120;
-constexpr float kAdFallback = 0.3f;
 // A saved doll's cell shows its photo at a quarter of the photo's 1080x1920.
 constexpr int kCellWidth = 270, kCellHeight = 480;
 constexpr int kTextClear = 1;
@@ -175,19 +170,6 @@ void UIMain::Init() {
     SetShown(ShowBoardBtn, false);
     if (eng::SceneObject* o = itemBtn2.Get()) o->SetActive(false);
     if (eng::SceneObject* o = saveItem.Get()) o->SetActive(false);
-
-    // Named so that other panels and the ticker can reach the screen without its class.
-    eng::Ref<UIMain> self(this);
-    auto named = [this, self](const char* name, void (UIMain::*method)()) {
-        RegisterMethod(name, [self, method] {
-            if (UIMain* screen = self.Get()) (screen->*method)();
-        });
-    };
-    named("HD", &UIMain::HD);
-    named("ToRefrsh", &UIMain::ToRefrsh);
-    named("CloseWish", &UIMain::CloseWish);
-    named("CloseLuck", &UIMain::CloseLuck);
-    named("Clean", &UIMain::Clean);
 }
 
 void UIMain::InitStartAddEvent() {
@@ -302,25 +284,10 @@ void UIMain::WireTab(const eng::Ref<eng::Toggle>& toggle, MainToggle kind) {
 
 void UIMain::OnTab(MainToggle kind) {
     PlayClick();
-    if (UIManager::TimeCp > 0 || GameManager::isbool) {
-        SetBornItem(true, kind);
-        return;
-    }
-    // Either the ad's close or the fallback delay runs it; only the first one acts.
-    auto ran = std::make_shared<bool>(false);
     eng::Ref<UIMain> self(this);
-    std::function<void()> continuation = [ran, self, kind] {
-        if (*ran) return;
-        *ran = true;
+    AdGate::TabInterstitial(*this, [self, kind] {
         if (UIMain* s = self.Get()) s->SetBornItem(true, kind);
-        UIManager::TimeCp = kCoolDown;
-    };
-    using BrenloSDK::BrenloApp;
-    if (BrenloApp::InterstitialSafeIsReady("int_changeparts_ready"))
-        BrenloApp::ShowInterstitialSafeAd("int_changeparts_play", BrenloSDK::OnIntersListener::Create([continuation] {
-                                              GameManager::AdsCallBack.Enqueue(continuation);
-                                          }));
-    TweenKit::DoDelay(*this, kAdFallback).OnComplete(continuation);
+    });
 }
 
 void UIMain::BoardActive(bool isBool) {

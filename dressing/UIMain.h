@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/SendInfo.h"
+#include "core/PanelCalls.h"
 #include "core/UIBase.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
@@ -27,7 +28,7 @@ struct Sprite;
 //   through the statics below; they leave the instance fields they inherit alone.
 // - The statics are weak handles: null once the screen is gone.
 // - Main thread only.
-class UIMain : public UIBase {
+class UIMain : public UIBase, public IMainScreen {
 public:
     UIMain();
 
@@ -70,15 +71,15 @@ public:
     void InitActive() override;
     void UIDestroy() override {}
 
-    // [Called by other panels] Each is also a named method of the screen ("HD", "Clean"...).
+    // [Called by other panels] HD, CloseWish and CloseLuck also by other modules.
     // - HD: recomputes the red dot of the achievements button.
     // - ToRefrsh: switches the dressup tab on and rebuilds its list at once.
     // - CloseWish / CloseLuck: hide the wishing / lucky-draw button for good.
     // - Clean: removes every sticker; background and effect stay.
-    void HD();
+    void HD() override;
     void ToRefrsh();
-    void CloseWish();
-    void CloseLuck();
+    void CloseWish() override;
+    void CloseLuck() override;
     void Clean();
     // Answers the broadcast "ThisInit"; the screen itself does nothing, stickers deselect.
     virtual void ThisInit() {}

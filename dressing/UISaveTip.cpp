@@ -1,21 +1,16 @@
 #include "dressing/UISaveTip.h"
 
-#include <functional>
-#include <memory>
-
+#include "core/AdGate.h"
 #include "core/GameManager.h"
-#include "core/TweenKit.h"
 #include "dressing/UIAttire.h"
 #include "dressing/UIMain.h"
 #include "platform/engine/log.h"
-#include "platform/tween/tween.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "sdk/BrenloApp.h"
 
 namespace {
 
-constexpr float kAdFallback = 0.3f;
 const char* const kAdReady = "int_savedoll_ready";
 const char* const kAdPlay = "int_savedoll_play";
 
@@ -29,36 +24,6 @@ T* FindWidget(eng::SceneObject& root, const char* path) {
     T* widget = o ? o->GetComponent<T>() : nullptr;
     if (!widget) eng::LogWarning(std::string("UISaveTip: no widget at ") + path);
     return widget;
-}
-
-// Runs `action` once, whichever of the ad's close and the fallback delay comes first.
-std::function<void()> Once(std::function<void()> action) {
-    auto ran = std::make_shared<bool>(false);
-    return [ran, action = std::move(action)] {
-        if (*ran) return;
-        *ran = true;
-        action();
-    };
-}
-
-// The interstitial in front of `continuation`, unless interstitials were bought off or none
-// is ready. `delayHost` carries the fallback delay; the ad's close may arrive on another
-// thread and only queues the continuation.
-void GateInterstitial(const std::function<void()>& continuation, eng::Component* delayHost,
-                      const std::function<void()>& noAd) {
-    using BrenloSDK::BrenloApp;
-    if (UIBase::playerData.iscp) {
-        GameManager::AdsCallBack.Enqueue(continuation);
-        return;
-    }
-    if (!BrenloApp::InterstitialIsReady(kAdReady)) {
-        noAd();
-        return;
-    }
-    BrenloApp::ShowInterstitialAd(kAdPlay, BrenloSDK::OnIntersListener::Create([continuation] {
-                                      GameManager::AdsCallBack.Enqueue(continuation);
-                                  }));
-    if (delayHost) TweenKit::DoDelay(*delayHost, kAdFallback).OnComplete(continuation);
 }
 
 }  // namespace
@@ -93,10 +58,9 @@ void UISaveTip::SureEvent() {
     answered_ = true;
     PlayClick();
     eng::Ref<UISaveTip> self(this);
-    const std::function<void()> continuation = Once([self] {
+    AdGate::Interstitial(this, kAdReady, kAdPlay, [self] {
         if (UISaveTip* dialog = self.Get()) dialog->EventAds();
     });
-    GateInterstitial(continuation, this, continuation);
 }
 
 void UISaveTip::EventAds() {
@@ -135,12 +99,11 @@ void UISaveTip::CancelEvent() {
     if (eventItem != 4) return;
 
     // Leaving without saving. The fallback delay rides on the dress-up screen: this dialog
-    // is gone by the end of the frame and a delay bound to it would never complete.
-    const std::function<void()> leave = Once([] { RemovePanel(UIPanelType::UIAttire); });
-    UIAttire* screen = GetPanel<UIAttire>(UIPanelType::UIAttire);
-    GateInterstitial(leave, screen, [leave] {
-        // The promotional rotation runs on the way out, then the screen closes at once.
-        if (UIAttire* s = GetPanel<UIAttire>(UIPanelType::UIAttire)) s->ClanePhoen();
-        leave();
-    });
+    // is gone by the end of the frame and a delay bound to it would never complete. With no
+    // ad ready the promotional rotation runs on the way out, then the screen closes at once.
+    AdGate::Interstitial(GetPanel<UIAttire>(UIPanelType::UIAttire), kAdReady, kAdPlay,
+                         [] { RemovePanel(UIPanelType::UIAttire); },
+                         {.whenNone = [] {
+                              if (UIAttire* s = GetPanel<UIAttire>(UIPanelType::UIAttire)) s->ClanePhoen();
+                          }});
 }

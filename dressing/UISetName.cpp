@@ -1,24 +1,17 @@
 #include "dressing/UISetName.h"
 
-#include <functional>
-#include <memory>
-
-#include "core/GameManager.h"
+#include "core/AdGate.h"
 #include "core/InformationManager.h"
-#include "core/TweenKit.h"
 #include "core/Utility.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
-#include "platform/tween/tween.h"
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
-#include "sdk/BrenloApp.h"
 
 namespace {
 
 constexpr int kTextTitle = 53;
-constexpr float kAdFallback = 0.3f;
 
 // Line breaks and other control characters have no place in a one-line label.
 std::string CleanName(const std::string& typed) {
@@ -109,25 +102,10 @@ void UISetName::Sure() {
     if (applying_) return;
     applying_ = true;
     PlayClick();
-    // Either the ad's close or the fallback delay applies it; only the first one acts.
-    auto ran = std::make_shared<bool>(false);
     eng::Ref<UISetName> self(this);
-    std::function<void()> apply = [ran, self] {
-        if (*ran) return;
-        *ran = true;
+    AdGate::Interstitial(this, "int_rename_ready", "int_rename_play", [self] {
         if (UISetName* dialog = self.Get()) dialog->Apply();
-    };
-    using BrenloSDK::BrenloApp;
-    if (playerData.iscp) {
-        GameManager::AdsCallBack.Enqueue(apply);
-    } else if (BrenloApp::InterstitialIsReady("int_rename_ready")) {
-        BrenloApp::ShowInterstitialAd("int_rename_play", BrenloSDK::OnIntersListener::Create([apply] {
-                                          GameManager::AdsCallBack.Enqueue(apply);
-                                      }));
-        TweenKit::DoDelay(*this, kAdFallback).OnComplete(apply);
-    } else {
-        apply();
-    }
+    });
 }
 
 void UISetName::Apply() {

@@ -3,9 +3,9 @@
 #include <array>
 #include <memory>
 
+#include "core/AdGate.h"
 #include "core/GameManager.h"
 #include "core/InformationManager.h"
-#include "core/TweenKit.h"
 #include "core/Utility.h"
 #include "dressing/UIAttire.h"
 #include "dressing/UIWardrobe.h"
@@ -13,7 +13,6 @@
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/templates.h"
-#include "platform/tween/tween.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -25,7 +24,6 @@ namespace {
 constexpr int kTextWatchAds = 90;
 constexpr int kTextDressUp = 46;
 constexpr int kVideosPerSuit = 3;
-constexpr float kInterstitialFallback = 0.3f;
 
 // The piece columns of a suit row, in slot order 1..18 (Headdress .. Wing).
 constexpr std::array<std::string Class_suit::*, 18> kPieces = {
@@ -173,16 +171,9 @@ void UIWardrobeItem::OnUnlock() {
     if (type != 1) return;
     const int suitId = id;
     eng::Ref<UIWardrobeItem> self(this);
-    if (playerData.isjl) {
-        GameManager::AdsCallBack.Enqueue([suitId, self] { Grant(suitId, self); });
-        return;
-    }
-    BrenloApp::CustomEvent("ClosetAD", "1");
-    if (!BrenloApp::RewardAdIsReady("ad_closet_ready")) return;
-    // The reward may come on the SDK's thread: it only queues the grant.
-    BrenloApp::ShowRewardVideoAd("ad_closet_play", BrenloSDK::OnRewardListener::Create([suitId, self](double) {
-                                     GameManager::AdsCallBack.Enqueue([suitId, self] { Grant(suitId, self); });
-                                 }));
+    // No video ready: the closet says nothing.
+    AdGate::Rewarded("ad_closet_ready", "ad_closet_play", [suitId, self] { Grant(suitId, self); },
+                     [] { BrenloApp::CustomEvent("ClosetAD", "1"); });
 }
 
 // The video was watched, so the step counts even when the closet was closed meanwhile.
@@ -227,23 +218,5 @@ void UIWardrobeItem::OnDressUp() {
         dress();
         return;
     }
-    // The interstitial's close and the fallback delay both lead here; only the first acts.
-    auto once = std::make_shared<bool>(false);
-    auto step = [once, dress] {
-        if (*once) return;
-        *once = true;
-        dress();
-    };
-    if (playerData.iscp) {
-        GameManager::AdsCallBack.Enqueue(step);
-        return;
-    }
-    if (BrenloApp::InterstitialIsReady("int_closetauto_ready")) {
-        BrenloApp::ShowInterstitialAd("int_closetauto_play", BrenloSDK::OnIntersListener::Create([step] {
-                                          GameManager::AdsCallBack.Enqueue(step);
-                                      }));
-        TweenKit::DoDelay(transform(), kInterstitialFallback).OnComplete(step);
-        return;
-    }
-    dress();
+    AdGate::Interstitial(this, "int_closetauto_ready", "int_closetauto_play", dress);
 }

@@ -40,18 +40,6 @@ void PlayClick() {
 
 bool SaveRecord() { return UIBase::UniversalSaveDataByBF(InformationManager::SavePath(), UIBase::playerData); }
 
-bool CallOnPanel(UIPanelType type, std::string_view method) {
-    eng::SceneObject* o = UIBase::GetPanelObject(type);
-    if (!o) return false;
-    // A method may change the panel: walk handles taken first.
-    std::vector<eng::Ref<eng::Component>> targets;
-    for (const auto& c : o->components()) targets.emplace_back(c.get());
-    bool answered = false;
-    for (const auto& ref : targets)
-        if (eng::Component* c = ref.Get()) answered = c->CallMethod(method) || answered;
-    return answered;
-}
-
 std::optional<int> SlotOf(std::string_view id) {
     const std::vector<std::string_view> f = Fields(id);
     return ParseInt(f.size() >= 3 ? f[1] : f[0]);

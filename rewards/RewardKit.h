@@ -22,11 +22,6 @@ void PlayClick();
 // Writes the whole player record; false (already logged by the writer) when it failed.
 bool SaveRecord();
 
-// Runs the method registered as `method` on every component of the registered panel
-// `type`, shown or hidden. Panels of other modules answer by name, so this module needs
-// none of their classes. False when the panel is not registered or nobody answered.
-bool CallOnPanel(UIPanelType type, std::string_view method);
-
 // The slot of an item id: the second "."-field of three or more, else the first; none when
 // that field is not an integer.
 std::optional<int> SlotOf(std::string_view id);

@@ -8,6 +8,7 @@
 #include "core/TweenKit.h"
 #include "core/Utility.h"
 #include "platform/device/device.h"
+#include "platform/engine/action_queue.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
@@ -155,29 +156,22 @@ void UICleanAds::Pay(int id, std::function<void()> _invok) {
 
 void UICleanAds::StartPayment(const std::shared_ptr<Purchase>& purchase) {
     const BrenloSDK::Order order(purchase->productId, purchase->orderNo, "s1", GetSDKinfo::useName, "");
-    auto payed = [purchase](const std::string& orderCode, const std::string& productId) {
-        // On the SDK's thread: only compare and queue.
+    auto payed = eng::OnMainThread([purchase](const std::string& orderCode, const std::string& productId) {
         if (orderCode != purchase->orderNo || productId != purchase->productId) {
-            GameManager::AdsCallBack.Enqueue([purchase, orderCode, productId] {
-                eng::LogWarning("UICleanAds: store reported " + productId + " order " + orderCode + " for " +
-                                purchase->productId + " order " + purchase->orderNo + "; nothing granted");
-                Release(purchase->panel, purchase->id);
-            });
+            eng::LogWarning("UICleanAds: store reported " + productId + " order " + orderCode + " for " +
+                            purchase->productId + " order " + purchase->orderNo + "; nothing granted");
+            Release(purchase->panel, purchase->id);
             return;
         }
-        GameManager::AdsCallBack.Enqueue([purchase] {
-            if (purchase->grant) purchase->grant();
-            SendAllMsg();
-            RewardKit::SaveRecord();
-        });
-    };
-    auto failed = [purchase](int errorCode, const std::string& errorMsg) {
-        GameManager::AdsCallBack.Enqueue([purchase, errorCode, errorMsg] {
-            eng::Log("UICleanAds: purchase of " + std::to_string(purchase->id) + " ended: " +
-                     std::to_string(errorCode) + " " + errorMsg);
-            Release(purchase->panel, purchase->id);
-        });
-    };
+        if (purchase->grant) purchase->grant();
+        SendAllMsg();
+        RewardKit::SaveRecord();
+    });
+    auto failed = eng::OnMainThread([purchase](int errorCode, const std::string& errorMsg) {
+        eng::Log("UICleanAds: purchase of " + std::to_string(purchase->id) + " ended: " + std::to_string(errorCode) +
+                 " " + errorMsg);
+        Release(purchase->panel, purchase->id);
+    });
     BrenloApp::Pay(order, BrenloSDK::OnPayListener::Create(std::move(payed), std::move(failed)));
 }
 

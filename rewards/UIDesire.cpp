@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/GameManager.h"
+#include "core/AdGate.h"
 #include "core/Utility.h"
 #include "dressing/Tips.h"
 #include "platform/engine/log.h"
@@ -39,7 +39,6 @@ void SetShown(const eng::Ref<eng::Button>& button, bool shown) {
 }  // namespace
 
 UIDesire::UIDesire() {
-    RegisterMethod("SetInit", [this] { SetInit(); });
 }
 
 void UIDesire::Deserialize(const eng::TemplateFields& fields) {
@@ -167,7 +166,7 @@ void UIDesire::Wish() {
     RewardKit::SaveRecord();
     if (currdic.empty()) {
         RemovePanel(UIPanelType::UIDesire);
-        RewardKit::CallOnPanel(UIPanelType::UIMain, "CloseWish");
+        if (IMainScreen* screen = PanelAs<IMainScreen>(UIPanelType::UIMain)) screen->CloseWish();
     }
 }
 
@@ -186,18 +185,8 @@ void UIDesire::WishForVideo() {
     BrenloApp::CustomEvent("Wishingfree", "1");
     RewardKit::PlayClick();
     eng::Ref<UIDesire> ref(this);
-    if (playerData.isjl) {
-        GameManager::AdsCallBack.Enqueue([ref] { GrantVideoWish(ref); });
-        return;
-    }
-    if (BrenloApp::RewardAdIsReady("ad_wishing_ready")) {
-        // The reward may come on the SDK's thread: it only queues the grant.
-        BrenloApp::ShowRewardVideoAd("ad_wishing_play", BrenloSDK::OnRewardListener::Create([ref](double) {
-                                         GameManager::AdsCallBack.Enqueue([ref] { GrantVideoWish(ref); });
-                                     }));
-        return;
-    }
-    Tips::Show(Text(kTextNoAds), 1.0f);
+    if (!AdGate::Rewarded("ad_wishing_ready", "ad_wishing_play", [ref] { GrantVideoWish(ref); }))
+        Tips::Show(Text(kTextNoAds), 1.0f);
 }
 
 void UIDesire::GrantVideoWish(const eng::Ref<UIDesire>& panel) {

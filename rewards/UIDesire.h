@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PanelCalls.h"
 #include "core/UIBase.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
@@ -17,11 +18,11 @@ class Text;
 // was still locked when the panel was made. One wish is free, the next comes 24 hours of play
 // after the wishes ran out, and a video gives one more. Dragging across the carousel turns it
 // one slot per four drag events.
-// - The ticker calls SetInit (by name) every second while the panel is registered.
+// - The ticker calls SetInit every second while the panel is registered.
 // - When the last locked piece is granted the panel closes and the main screen hides its
 //   wish button.
 // Widgets are bound in the template.
-class UIDesire final : public UIBase {
+class UIDesire final : public UIBase, public ITickedPanel {
 public:
     UIDesire();
 
@@ -54,7 +55,7 @@ public:
     void Update() override;  // runs each frame: keeps the items drawn back to front
 
     // Refreshes the counter: "Remain: n" while wishes are left, else the countdown.
-    void SetInit();
+    void SetInit() override;
     // WishPauseTime as "h:m:s" without leading zeros; "" when nothing is pending.
     static std::string GetScence();
     // Grants one random piece of the pool: owned, shown in the reward pop-up, saved.

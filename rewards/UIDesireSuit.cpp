@@ -1,26 +1,18 @@
 #include "rewards/UIDesireSuit.h"
 
-#include <memory>
-
-#include "core/GameManager.h"
-#include "core/TweenKit.h"
+#include "core/AdGate.h"
 #include "core/Utility.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
-#include "platform/tween/tween.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "rewards/RewardKit.h"
 #include "rewards/UIDesireSuitItemParent.h"
-#include "sdk/BrenloApp.h"
 #include "tables/wish.h"
 
 namespace {
 
-using BrenloSDK::BrenloApp;
-
 constexpr int kTextTitle = 48;
-constexpr float kAdFallbackSeconds = 0.3f;
 
 }  // namespace
 
@@ -83,25 +75,7 @@ void UIDesireSuit::Close() {
     // One interstitial per close, however often the button is tapped meanwhile.
     if (closing_) return;
     closing_ = true;
-    auto done = std::make_shared<bool>(false);
-    auto continuation = [done] {
-        if (*done) return;
-        *done = true;
-        BackToWishing();
-    };
-    if (playerData.iscp) {
-        GameManager::AdsCallBack.Enqueue(continuation);
-        return;
-    }
-    if (BrenloApp::InterstitialIsReady("int_wishingwuit_ready")) {
-        // The closed callback may come on the SDK's thread: it only queues the continuation.
-        BrenloApp::ShowInterstitialAd("int_wishingwuit_play", BrenloSDK::OnIntersListener::Create([continuation] {
-                                          GameManager::AdsCallBack.Enqueue(continuation);
-                                      }));
-        TweenKit::DoDelay(*this, kAdFallbackSeconds).OnComplete(continuation);
-        return;
-    }
-    continuation();
+    AdGate::Interstitial(this, "int_wishingwuit_ready", "int_wishingwuit_play", [] { BackToWishing(); });
 }
 
 void UIDesireSuit::BackToWishing() {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/GameManager.h"
+#include "core/AdGate.h"
 #include "core/Utility.h"
 #include "dressing/Tips.h"
 #include "platform/engine/log.h"
@@ -45,7 +45,6 @@ void AddOneSpin() { UIBase::playerData.SpinCount += 1; }
 }  // namespace
 
 UILuckDram::UILuckDram() {
-    RegisterMethod("SetInit", [this] { SetInit(); });
     RegisterMethod("ButtonType", [this] { ButtonType(); });
 }
 
@@ -109,7 +108,7 @@ bool UILuckDram::AnyPrizeLeft() {
 
 void UILuckDram::CloseForGood() {
     RemovePanel(UIPanelType::UILuckdraw);
-    RewardKit::CallOnPanel(UIPanelType::UIMain, "CloseLuck");
+    if (IMainScreen* screen = PanelAs<IMainScreen>(UIPanelType::UIMain)) screen->CloseLuck();
 }
 
 void UILuckDram::Spin() {
@@ -134,13 +133,8 @@ void UILuckDram::GetReward() {
     PlayerData& data = playerData;
     if (data.SpinCount <= 0) {
         BrenloSDK::BrenloApp::CustomEvent("SpinAd", "1");
-        if (data.isjl) {
+        if (AdGate::Rewarded("ad_spin_ready", "ad_spin_play", AddOneSpin)) {
             if (eng::Button* b = anagin.Get()) b->interactable = true;
-            GameManager::AdsCallBack.Enqueue(AddOneSpin);
-        } else if (BrenloSDK::BrenloApp::RewardAdIsReady("ad_spin_ready")) {
-            if (eng::Button* b = anagin.Get()) b->interactable = true;
-            BrenloSDK::BrenloApp::ShowRewardVideoAd(
-                "ad_spin_play", BrenloSDK::OnRewardListener::Create([](double) { GameManager::AdsCallBack.Enqueue(AddOneSpin); }));
         } else {
             Tips::Show(Utility::GetLanguage(kTextNoAds, data.currLanague), 1.0f);
         }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/PanelCalls.h"
 #include "core/UIBase.h"
 #include "platform/engine/ordered_map.h"
 #include "platform/engine/ref.h"
@@ -18,8 +19,8 @@ class Text;
 // start, from the ticker's 24-hour countdown and from rewarded videos. When no prize is
 // left the panel closes and the main screen hides its wheel button.
 //
-// The ticker calls "SetInit" by name every second while the panel is registered.
-class UILuckDram final : public UIBase {
+// The ticker calls SetInit every second while the panel is registered.
+class UILuckDram final : public UIBase, public ITickedPanel {
 public:
     UILuckDram();
 
@@ -49,7 +50,7 @@ public:
 
     // Refreshes the counter: text 34, "：" and the spins left, else the countdown; the video
     // badge shows while no spin is left.
-    void SetInit();
+    void SetInit() override;
     // SpinSeconds as "h:m:s" without leading zeros; "" for 0.
     std::string GetScence() const;
     // Spends a spin and starts the wheel, or with none left offers a video (or, with

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/PanelCalls.h"
 #include "core/Utility.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -130,7 +131,9 @@ void UIShowReward::PanduanSuit(int index) {
 void UIShowReward::Claim() {
     RewardKit::PlayClick();
     RemovePanel(UIPanelType::UIShowReward);
-    // The PK suit draw answers "CallBack" by name; it moves on once the drawn suit is complete.
-    if (GetPanelObject(UIPanelType::UIPKGetSuit) && !RewardKit::CallOnPanel(UIPanelType::UIPKGetSuit, "CallBack"))
+    // The PK suit draw moves on once the drawn suit is complete.
+    if (IPKSuitDraw* draw = PanelAs<IPKSuitDraw>(UIPanelType::UIPKGetSuit))
+        draw->CallBack();
+    else if (GetPanelObject(UIPanelType::UIPKGetSuit))
         eng::LogWarning("UIShowReward: the open PK suit draw has no \"CallBack\"");
 }

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "platform/engine/action_queue.h"
 #include "platform/engine/log.h"
+#include "platform/engine/ref.h"
 #include "sdk/BrenloApp.h"
 
 namespace BrenloSDK {
@@ -30,11 +32,14 @@ void OnCashOutOptions(const std::vector<CashOutData>& options) {
 }  // namespace
 
 void DemoBrenlo::Awake() {
-    std::weak_ptr<eng::ActionQueue> queue = mainThread_;
+    eng::Ref<DemoBrenlo> self(this);
+    auto webApi = eng::OnMainThread([self] {
+        if (self.Get()) CallWebApi();
+    });
     BrenloApp::GetInitState(SDKCallbackListener::Create(
-        [queue](const std::string& adid, bool is_organic, const std::string& network, const std::string& adgroup) {
+        [webApi](const std::string& adid, bool is_organic, const std::string& network, const std::string& adgroup) {
             OnInitResult(adid, is_organic, network, adgroup);
-            if (std::shared_ptr<eng::ActionQueue> q = queue.lock()) q->Enqueue(&DemoBrenlo::CallWebApi);
+            webApi();
         }));
     BrenloApp::LevelEnter("1", true);
     BrenloApp::LevelPass("1");
@@ -66,10 +71,7 @@ void DemoBrenlo::OnInitResult(const std::string& adid, bool, const std::string& 
     BrenloApp::Logout();
 }
 
-void DemoBrenlo::Update() {
-    while (mainThread_->RunOne()) {
-    }
-}
+void DemoBrenlo::Update() { eng::MainThreadQueue().RunOne(); }
 
 void DemoBrenlo::CallWebApi() {
     BrenloApp::userdata.uid = kDemoUid;

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <utility>
 
 namespace eng {
 
@@ -43,5 +44,21 @@ private:
     mutable std::mutex mutex_;
     std::deque<Action> actions_;
 };
+
+// [Main thread] Everything of the game runs on the main thread; callbacks of other threads
+// (the native SDK's listeners) reach it through this one queue.
+// - MainThreadQueue lives for the whole run. Any thread may enqueue; the game's start-up
+//   component drains it, one action per frame (GameManager::AdsCallBack is the same queue).
+// - OnMainThread(handler) is the handler to give a listener instead of `handler`: called on
+//   any thread with any arguments, it copies them and queues the call of `handler`.
+//   `handler` itself must hold handles, not raw pointers: it runs frames later.
+ActionQueue& MainThreadQueue();
+
+template <class Handler>
+auto OnMainThread(Handler handler) {
+    return [handler = std::move(handler)](auto... args) {
+        MainThreadQueue().Enqueue([handler, ... args = std::move(args)] { handler(args...); });
+    };
+}
 
 }  // namespace eng

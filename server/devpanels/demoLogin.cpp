@@ -1,5 +1,6 @@
 #include "server/devpanels/demoLogin.h"
 
+#include "platform/engine/action_queue.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
 #include "platform/http/json_fields.h"
@@ -30,19 +31,13 @@ void demoLogin::Deserialize(const eng::TemplateFields& f) {
 
 void demoLogin::Start() {
     eng::Ref<demoLogin> self(this);
-    std::shared_ptr<eng::ActionQueue> answers = sdkAnswers_;
     BrenloSDK::BrenloApp::GetInitState(BrenloSDK::SDKCallbackListener::Create(
-        [self, answers](const std::string&, bool, const std::string&, const std::string&) {
-            answers->Enqueue([self] {
-                if (demoLogin* d = self.Get()) d->Result();
-            });
-        }));
+        eng::OnMainThread([self](const std::string&, bool, const std::string&, const std::string&) {
+            if (demoLogin* d = self.Get()) d->Result();
+        })));
 }
 
-void demoLogin::Update() {
-    while (sdkAnswers_->RunOne()) {
-    }
-}
+void demoLogin::Update() { eng::MainThreadQueue().RunOne(); }
 
 void demoLogin::Result() {
     eng::Log("拿到数据");
@@ -54,21 +49,16 @@ void demoLogin::SdkLogin() {
     BrenloFW::Tool::Watch("SdkLogin", -1);
     eng::Log("游客登录中...");
     eng::Ref<demoLogin> self(this);
-    std::shared_ptr<eng::ActionQueue> answers = sdkAnswers_;
-    auto onSuccess = [self, answers](int, const std::string& uid) {
-        answers->Enqueue([self, uid] {
-            eng::Log("游客登录成功");
-            if (demoLogin* d = self.Get()) d->LoginServer(uid);
-        });
-    };
-    auto onFail = [self, answers](int, const std::string&) {
-        answers->Enqueue([self] {
-            demoLogin* d = self.Get();
-            if (!d) return;
-            d->SdkLogin();
-            eng::Log("游客登录失败");
-        });
-    };
+    auto onSuccess = eng::OnMainThread([self](int, const std::string& uid) {
+        eng::Log("游客登录成功");
+        if (demoLogin* d = self.Get()) d->LoginServer(uid);
+    });
+    auto onFail = eng::OnMainThread([self](int, const std::string&) {
+        demoLogin* d = self.Get();
+        if (!d) return;
+        d->SdkLogin();
+        eng::Log("游客登录失败");
+    });
     BrenloSDK::BrenloApp::GuestLogin(BrenloSDK::OnLoginListener::Create(onSuccess, onFail));
 }
 

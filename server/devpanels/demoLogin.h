@@ -1,9 +1,7 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
-#include "platform/engine/action_queue.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/scene_object.h"
 
@@ -20,8 +18,9 @@ class Network;
 // Developer component that replays the start-up login chain with its own log lines: SDK
 // init state, guest login, member login (registering when needed), area list, area "s4".
 // Nothing in the game creates it; the template "UIPrefab/DevLogin" places it.
-// - The SDK answers on its own thread; its answers only queue their continuation, which
-//   Update runs on the main thread, where every game-server request must start.
+// - The SDK answers on its own thread; its answers only queue their continuation on the
+//   main-thread queue, which Update drains (the developer scene has no GameManager), so
+//   every game-server request starts on the main thread.
 // - Failed steps repeat at once, paced only by the SDK's and the transport's own waits.
 // - SetBuildData, EnterGameToMain and CloseUI are also named methods, for a button or a
 //   message to reach.
@@ -38,7 +37,7 @@ public:
     demoLogin& operator=(const demoLogin&) = delete;
 
     void Start() override;   // runs before the first frame: asks the SDK for its init state
-    void Update() override;  // runs each frame: the SDK answers queued since the last one
+    void Update() override;  // runs each frame: one action of the main-thread queue
     void Deserialize(const eng::TemplateFields& fields) override;
 
     // [The chain] in the order it runs.
@@ -59,8 +58,4 @@ public:
     void SetServerData() {}
     void GetVersion() {}
     std::string GetMacAddress() const { return ""; }
-
-private:
-    // Shared with the SDK's listeners, which may answer after this component is gone.
-    std::shared_ptr<eng::ActionQueue> sdkAnswers_ = std::make_shared<eng::ActionQueue>();
 };

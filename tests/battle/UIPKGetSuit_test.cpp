@@ -1,6 +1,7 @@
 #include "pk_fixture.h"
 
 #include "battle/UIPKGetSuit.h"
+#include "core/PanelCalls.h"
 #include "tables/PK.h"
 #include "tables/suit.h"
 
@@ -32,8 +33,7 @@ protected:
     // The reward pop-up's Claim: it closes and tells an open draw.
     void ClosePopUp() {
         UIBase::RemovePanel(UIPanelType::UIShowReward);
-        if (eng::SceneObject* draw = Panel(UIPanelType::UIPKGetSuit))
-            for (const auto& c : draw->components()) c->CallMethod("CallBack");
+        if (IPKSuitDraw* draw = PanelAs<IPKSuitDraw>(UIPanelType::UIPKGetSuit)) draw->CallBack();
         Step();
     }
     std::string Cell(int n, const char* child = "") {

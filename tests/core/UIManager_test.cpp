@@ -11,6 +11,7 @@
 #include "core/CoreComponents.h"
 #include "core/GameManager.h"
 #include "core/InformationManager.h"
+#include "core/PanelCalls.h"
 #include "core/SaveFile.h"
 #include "core/UIBase.h"
 #include "core/UIManager.h"
@@ -46,17 +47,17 @@ void Note(std::string what) {
                       d.PKRemain});
 }
 
-// Stands in for a panel of a later module: notes its creation and the named calls it gets.
-class ProbePanel final : public UIBase, public ISignInTimeindex {
+// Stands in for a panel of a later module: notes its creation and the calls it gets.
+class ProbePanel final : public UIBase, public ISignInTimeindex, public ITickedPanel, public IMainScreen {
 public:
     std::string label;
     int timeindex = -1;
 
-    void Deserialize(const eng::TemplateFields& fields) override {
-        label = fields.String("label");
-        for (const char* method : {"SetInit", "HD"})
-            RegisterMethod(method, [this, method] { Note(label + "." + method); });
-    }
+    void Deserialize(const eng::TemplateFields& fields) override { label = fields.String("label"); }
+    void SetInit() override { Note(label + ".SetInit"); }
+    void HD() override { Note(label + ".HD"); }
+    void CloseWish() override {}
+    void CloseLuck() override {}
     void Init() override { Note(label + " opened"); }
     void InitStartAddEvent() override {}
     void RefrshUI() override {}

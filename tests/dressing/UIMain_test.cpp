@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PanelCalls.h"
 #include "core/UIManager.h"
 #include "core/Utility.h"
 #include "dressing/UIMain.h"
@@ -227,8 +228,8 @@ TEST_F(UIMainTest, TheLuckyDrawButtonIsDecidedOnceAndThenOnlyHidden) {
     BootMain();
     EXPECT_FALSE(Shown("LeftBtn/Turntable"));
     EXPECT_TRUE(Shown("LeftBtn/Wish"));
-    // The wishing panel closes it by name when its last part is won.
-    Main()->GetComponent<UIMain>()->CallMethod("CloseWish");
+    // The wishing panel closes it when its last part is won.
+    PanelAs<IMainScreen>(UIPanelType::UIMain)->CloseWish();
     EXPECT_FALSE(Shown("LeftBtn/Wish"));
 }
 

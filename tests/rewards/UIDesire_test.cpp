@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PanelCalls.h"
 #include "platform/ui/event_system.h"
 #include "rewards/UIDesire.h"
 #include "rewards/UIDesureShowItem.h"
@@ -15,10 +16,12 @@ namespace {
 using rewardstest::WishSettingsTest;
 constexpr UIPanelType kWish = UIPanelType::UIDesire;
 
-// Stands in for the main screen, which answers "CloseWish" by name.
-class MainScreenStub final : public eng::Component {
+// Stands in for the main screen, which belongs to another module.
+class MainScreenStub final : public eng::Component, public IMainScreen {
 public:
-    MainScreenStub() { RegisterMethod("CloseWish", [this] { ++closeWish; }); }
+    void HD() override {}
+    void CloseWish() override { ++closeWish; }
+    void CloseLuck() override {}
     int closeWish = 0;
 };
 

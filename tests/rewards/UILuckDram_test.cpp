@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "core/PanelCalls.h"
 #include "rewards/UILuckDram.h"
 #include "rewards_fixture.h"
 
@@ -11,12 +12,12 @@ namespace {
 
 using rewardstest::RewardsTest;
 
-// Panels of other modules are reached by name; these stand in for them.
-class NamedStandIn final : public eng::Component {
+// The main screen belongs to another module; this stands in for it.
+class MainScreenStandIn final : public eng::Component, public IMainScreen {
 public:
-    explicit NamedStandIn(const char* method) {
-        RegisterMethod(method, [this] { ++calls; });
-    }
+    void HD() override {}
+    void CloseWish() override {}
+    void CloseLuck() override { ++calls; }
     int calls = 0;
 };
 
@@ -34,8 +35,8 @@ protected:
         o->SetActive(false);
         return o;
     }
-    NamedStandIn& MainScreenCloseLuck() {
-        return *Registered(UIPanelType::UIMain)->AddComponent<NamedStandIn>("CloseLuck");
+    MainScreenStandIn& MainScreenCloseLuck() {
+        return *Registered(UIPanelType::UIMain)->AddComponent<MainScreenStandIn>();
     }
     static std::vector<std::string> PrizesLeft() {
         std::vector<std::string> out;
@@ -187,7 +188,7 @@ TEST_F(UILuckDramTest, TheButtonWaitsForTheWheelSoOneSpinWinsOnePrize) {
 
 TEST_F(UILuckDramTest, TheLastPrizeClosesTheWheelForGood) {
     BootGame();
-    NamedStandIn& main = MainScreenCloseLuck();
+    MainScreenStandIn& main = MainScreenCloseLuck();
     OwnPrizesExcept({"S.3.2"});
     Spin();
     StepSeconds(3.1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "rewards/UIShowReward.h"
+#include "core/PanelCalls.h"
 #include "rewards_fixture.h"
 #include "tables/suit.h"
 
@@ -106,12 +107,10 @@ TEST_F(UIShowRewardTest, ShowingASuitsLastPieceCompletesTheSuit) {
     }
 }
 
-// The PK suit draw is reached by name; this stands in for it.
-class SuitDrawStandIn final : public eng::Component {
+// The PK suit draw belongs to another module; this stands in for it.
+class SuitDrawStandIn final : public eng::Component, public IPKSuitDraw {
 public:
-    SuitDrawStandIn() {
-        RegisterMethod("CallBack", [this] { ++calls; });
-    }
+    void CallBack() override { ++calls; }
     int calls = 0;
 };
 

@@ -1,6 +1,8 @@
 #include <atomic>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/engine/action_queue.h"
 #include "tests/platform/engine/engine_fixture.h"
@@ -303,6 +305,29 @@ TEST(ActionQueue, DrainsOnePerCallInOrderWhileAWorkerEnqueues) {
     queue.Enqueue([&] { queue.Enqueue([&] { ran.push_back(-1); }); });
     EXPECT_TRUE(queue.RunOne()) << "an action may enqueue: the lock is not held while it runs";
     EXPECT_EQ(queue.Count(), 1u);
+}
+
+// What a listener on another thread hands over must outlive the call that brought it.
+TEST(ActionQueue, OnMainThreadQueuesTheHandlerWithCopiesOfItsArguments) {
+    eng::ActionQueue& queue = eng::MainThreadQueue();
+    queue.Clear();
+    std::vector<std::string> heard;
+    const auto mainThread = std::this_thread::get_id();
+    auto handler = eng::OnMainThread([&](int code, const std::string& text) {
+        EXPECT_EQ(std::this_thread::get_id(), mainThread);
+        heard.push_back(std::to_string(code) + " " + text);
+    });
+    std::thread worker([&] {
+        std::string text = "guest-1";
+        handler(1, text);
+        text = "changed after the call";
+        handler(2, std::string("gone at once"));
+    });
+    worker.join();
+    EXPECT_TRUE(heard.empty()) << "nothing runs on the calling thread";
+    while (queue.RunOne()) {
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"1 guest-1", "2 gone at once"}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "platform/android/desktop_sdk.h"
 #include "platform/device/device.h"
+#include "platform/engine/action_queue.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/templates.h"
@@ -102,6 +103,7 @@ protected:
         eng::EventSystem::Reset();
         if (sdk_) sdk_->Uninstall();
         sdk_.reset();
+        eng::MainThreadQueue().Clear();  // answers for panels of this test's engine
         eng::TextEngine::Shutdown();
         eng::Screen::SetSize(0, 0);
     }

@@ -331,7 +331,6 @@ float GameManager::RepeatWait::Next() {
 void GameManager::Go(const char* name, Step step) {
     if (stepsRun_.count(name) == 0) {
         chainWait_.Reset();
-        failuresLogged_.clear();
         return step(*this);
     }
     RunLater(chainWait_.Next(), std::move(step));

@@ -133,7 +133,7 @@ private:
     void Go(const char* name, Step step);
     void RunLater(float seconds, Step step);
     void ChainEnded();
-    // Logs `line` only for the first failure of `kind` since the last progress.
+    // Logs `line` only for the first failure of `kind` in this chain.
     void LogFailure(const std::string& kind, const std::string& line);
     // Wraps a request callback: it runs with the live manager, and only while its chain is
     // still the current one.
@@ -145,5 +145,5 @@ private:
     RepeatWait chainWait_;
     std::uint64_t chain_ = 0;
     std::set<std::string> stepsRun_;        // steps of the current chain that ran
-    std::set<std::string> failuresLogged_;  // failure kinds logged since the last success
+    std::set<std::string> failuresLogged_;  // failure kinds logged in this chain
 };

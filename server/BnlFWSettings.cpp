@@ -1,7 +1,9 @@
 #include "server/BnlFWSettings.h"
 
+#include "platform/device/device.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
+#include "platform/files/files.h"
 
 namespace BrenloFW {
 namespace {
@@ -64,10 +66,31 @@ std::unique_ptr<BnlFWSettings> BnlFWSettings::FromJson(const eng::Json& o) {
     return s;
 }
 
+std::optional<eng::Json> BnlFWSettings::DataFolderOverrides() {
+    const std::string folder = eng::Device::PersistentDataPath();
+    if (folder.empty()) return std::nullopt;
+    const std::string path = folder + "/" + DataFileName;
+    if (!eng::Files::IsFile(path)) return std::nullopt;
+    std::optional<std::string> text = eng::Files::ReadText(path);
+    eng::Json object = text ? eng::Json::parse(*text, nullptr, false) : eng::Json();
+    if (!object.is_object()) {
+        eng::LogWarning(std::string("BnlFWSettings: ") + path + " is not a JSON object; ignored");
+        return std::nullopt;
+    }
+    eng::Log(std::string("BnlFWSettings: using the settings in ") + path);
+    return object;
+}
+
 BnlFWSettings* BnlFWSettings::NullableInstance() {
     auto& cached = Cached();
     if (!cached) {
-        if (std::optional<eng::Json> asset = eng::Resources::LoadJson(AssetName)) cached = FromJson(*asset);
+        std::optional<eng::Json> asset = eng::Resources::LoadJson(AssetName);
+        if (std::optional<eng::Json> local = DataFolderOverrides()) {
+            eng::Json merged = asset && asset->is_object() ? *asset : eng::Json::object();
+            for (const auto& [key, value] : local->items()) merged[key] = value;
+            asset = std::move(merged);
+        }
+        if (asset) cached = FromJson(*asset);
     }
     return cached.get();
 }

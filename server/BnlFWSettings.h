@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/http/signed_transport.h"
@@ -10,12 +11,16 @@ namespace BrenloFW {
 
 // The game-server client's settings asset: host words, time-out, and the values shared
 // with the server (signing key, time offset, client text) and the key of encrypted object
-// files. The packed asset "BnlFWSettings" holds the deployment values; a missing asset
-// gives an object with the built-in defaults. Main thread only.
+// files. The packed asset "BnlFWSettings" (an --assets folder may replace it) holds the
+// deployment values; keys of "BnlFWSettings.json" in the data folder go over them, so a
+// player can point the game at another server. Without either, the built-in defaults.
+// An empty serverDomain or sdkServerAddress means no such server: nothing is sent to it.
+// Main thread only.
 // - Secrets (signKey, lverText, objectKey) are never logged.
 class BnlFWSettings {
 public:
     static constexpr const char* AssetName = "BnlFWSettings";
+    static constexpr const char* DataFileName = "BnlFWSettings.json";  // in the data folder
 
     // [Lookup]
     // - NullableInstance: the cached object, else the packed asset (cached), else nullptr.
@@ -28,6 +33,9 @@ public:
     // Reads the asset's JSON object: keys are the field names; a missing key keeps its
     // default, a value of the wrong type keeps it with a warning. nullptr when not an object.
     static std::unique_ptr<BnlFWSettings> FromJson(const eng::Json& object);
+    // The object of DataFileName in the data folder; nullopt without one (a file that is not
+    // a JSON object is ignored with a warning).
+    static std::optional<eng::Json> DataFolderOverrides();
 
     // [Fields] with the defaults of a new object.
     std::string devServerDomain = "example";

@@ -5,6 +5,7 @@
 #include "platform/device/device.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/engine/routine.h"
 #include "platform/http/json_fields.h"
 #include "server/BnlFW.h"
 #include "server/BnlFWSettings.h"
@@ -36,6 +37,11 @@ void Call(const ServerReplyCallback& callback, bool ok, const eng::Json& reply) 
     if (callback) callback(ok, reply);
 }
 
+eng::Routine AfterSeconds(float seconds, std::function<void()> action) {
+    co_await eng::WaitSeconds(seconds);
+    action();
+}
+
 // Client objects and sessions draw from one counter, so no two tokens are ever equal.
 std::uint64_t NextToken() {
     static std::uint64_t last = 0;
@@ -43,6 +49,19 @@ std::uint64_t NextToken() {
 }
 
 }  // namespace
+
+// One request between its attempts: signed once, so every attempt sends the same address,
+// body and time.
+struct Attempts {
+    std::string url;
+    std::int64_t time = 0;
+    Form body;
+    std::string cachekey;
+    std::uint64_t tries = 1;  // 2^retry, capped
+    std::uint64_t made = 0;
+    std::function<bool()> current;  // false once the request's session has ended
+    eng::ReplyCallback reply;
+};
 
 Network Network::instance;
 
@@ -175,14 +194,17 @@ void Network::Send(Request r, Handler handler) {
     }
     Form body = r.signedBody;
     body.insert(r.unsignedBody.begin(), r.unsignedBody.end());
-    auto reply = [client, session, handler = std::move(handler)](bool ok, const eng::Json& answer) {
+    auto current = [client, session] {
+        const Network& net = instance;
+        return net.client_ == client && (session == 0 || net.session_ == session);
+    };
+    auto reply = [current, handler = std::move(handler)](bool ok, const eng::Json& answer) {
         if (!handler) return;
-        Network& net = instance;
-        if (net.client_ != client || (session != 0 && net.session_ != session)) {
+        if (!current()) {
             eng::Log("Network: a reply of an earlier session was dropped");
-            return handler(net, false, error_msg(ErrorCode::NoNetwork));
+            return handler(instance, false, error_msg(ErrorCode::NoNetwork));
         }
-        handler(net, ok, answer);
+        handler(instance, ok, answer);
     };
     if (!Config::IsServerAddress(r.address)) {
         // No game server in the settings: the game plays offline and nothing is sent.
@@ -192,8 +214,35 @@ void Network::Send(Request r, Handler handler) {
         Later([reply] { reply(false, error_msg(ErrorCode::NoNetwork)); });
         return;
     }
-    transport_.Post(r.address + Form_to_Http(r.fields, filter), time, r.retry, std::move(body), r.cachekey,
-                    std::move(reply));
+    auto attempts = std::make_shared<Attempts>();
+    attempts->url = r.address + Form_to_Http(r.fields, filter);
+    attempts->time = time;
+    attempts->body = std::move(body);
+    attempts->cachekey = r.cachekey;
+    attempts->tries = r.retry <= 0 ? 1 : r.retry >= 63 ? UINT64_MAX : (std::uint64_t(1) << r.retry);
+    attempts->current = current;
+    attempts->reply = std::move(reply);
+    Attempt(std::move(attempts));
+}
+
+float Network::RetryWait(std::uint64_t failures) {
+    float wait = kFirstRetryWait;
+    for (std::uint64_t i = 1; i < failures && wait < kMaxRetryWait; ++i) wait *= 2;
+    return std::min(wait, kMaxRetryWait);
+}
+
+void Network::Attempt(std::shared_ptr<Attempts> a) {
+    ++a->made;
+    transport_.Post(a->url, a->time, 0, a->body, a->cachekey, [a](bool ok, const eng::Json& answer) {
+        // Only a transport failure is tried again; an answer that arrived, usable or not, ends it.
+        if (ok || a->made >= a->tries || !a->current()) return a->reply(ok, answer);
+        BnlFW* host = instance.GetBnlFW();
+        if (!host) return a->reply(ok, answer);
+        host->StartCoroutine(AfterSeconds(RetryWait(a->made), [a] {
+            if (!a->current()) return a->reply(false, error_msg(ErrorCode::NoNetwork));
+            instance.Attempt(a);
+        }));
+    });
 }
 
 int Network::PlatformCode() {

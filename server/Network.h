@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@
 namespace BrenloFW {
 
 class BnlFW;
+struct Attempts;
 
 using Form = eng::Form;
 // Every request's callback: ok false with an error object ({"errorcode", "error"}) when the
@@ -130,6 +132,14 @@ public:
     //   requests fail at once: (false, NoNetwork) on the next frame, nothing sent.
     std::uint64_t Session() const { return session_; }
     bool HasAreaSession() const { return areaSession_; }
+
+    // [Retries] A request with retry count R is tried up to 2^R times. After a failed
+    // attempt (which itself waits timeoutSeconds before it counts as failed) the next one
+    // waits a further 1 s, doubling up to 60 s, so a server that is down sees at most a
+    // few requests a minute from each request.
+    static constexpr float kFirstRetryWait = 1.0f;
+    static constexpr float kMaxRetryWait = 60.0f;
+    static float RetryWait(std::uint64_t failures);  // the wait after `failures` failed attempts
 
     // [Transport] -------------------------------------------------------------------
     bool Pause = false;           // running downloads stop at their next frame
@@ -308,6 +318,7 @@ private:
     using Handler = std::function<void(Network& net, bool ok, const eng::Json& reply)>;
     void Send(Request request, Handler handler);
     void Send(Request request, ServerReplyCallback handler);
+    void Attempt(std::shared_ptr<Attempts> attempts);
     // A new session: what is in flight for the old one is dropped on arrival.
     void BeginSession();
     // True (and the refusal queued) when there is no area login in this session.

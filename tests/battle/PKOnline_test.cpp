@@ -1,5 +1,7 @@
 #include "pk_fixture.h"
 
+#include <map>
+
 #include "battle/PKRoundComponents.h"
 #include "battle/UIPKDescribe.h"
 #include "battle/UIPKScores.h"
@@ -112,6 +114,39 @@ TEST_F(PKOnlineTest, ABattleMeetsTheServersOpponentAndItsResultReachesTheBoard) 
     }));
     EXPECT_EQ(TextOf(UIPanelType::UIPK, "bg/info/paiming"), honour > 30 ? "1" : "2");
     EXPECT_EQ(SpriteOf(UIPanelType::UIPK, "bg/info/kuang"), "3");
+}
+
+// Ten virtual minutes with a server that takes every connection and never answers one.
+TEST_F(PKOnlineTest, WithTheServerDownTheGamePlaysAndItsRequestsStayPaced) {
+    server_->AddFault("*", Fault::Drop(-1));
+    BootOnline();
+    for (int i = 0; i < 4 * 600; ++i) {
+        engine_->Step(0.25f);
+        eng::Http::Wait(2);
+    }
+    std::map<std::string, int> perAction;
+    for (const auto& seen : server_->Requests()) ++perAction[seen.action];
+    ASSERT_GT(perAction["login"], 1) << "the login was tried again";
+    for (const auto& [action, count] : perAction) EXPECT_LE(count, 20) << action << ": at most two a minute";
+    EXPECT_FALSE(BrenloFW::Network::instance.HasAreaSession());
+
+    // The lobby and matching do not wait for the server: the theme is drawn at once.
+    for (int theme = 1; theme <= static_cast<int>(PK::list().size()); ++theme) OwnThemeSuit(theme);
+    OpenLobbyFromTheMainScreen();
+    TapIn(UIPanelType::UIPK, "bg/socreEmpty/go");
+    ASSERT_TRUE(Pump([] { return Open(UIPanelType::UISettingName); }, 1));
+    TapIn(UIPanelType::UISettingName, "bg/subit");
+    ASSERT_TRUE(Pump([] { return Theme() != nullptr; }, 8)) << "after the matching panel";
+    ASSERT_TRUE(Pump([] { return Theme()->suitId != 0; }, 0.2)) << "the local random theme, without a wait";
+    Step();
+    TapIn(UIPanelType::UIPKDescribe, "bg/toGo");
+    EXPECT_NE(Panel(UIPanelType::UIPKReadly), nullptr);
+    EXPECT_EQ(Saved().PKRemain, 4);
+
+    // Once the server answers again the login chain goes through within its longest wait.
+    server_->ClearFaults();
+    ASSERT_TRUE(Pump([&] { return server_->Count("save4") > 0; }, 75));
+    EXPECT_TRUE(BrenloFW::Network::instance.HasAreaSession());
 }
 
 }  // namespace

@@ -269,5 +269,60 @@ TEST_F(NetworkTest, OrdersAndTheirTextForm) {
     EXPECT_EQ(ErrorCodeOf(repeat.reply), ErrorCode::Resubmit);
 }
 
+TEST_F(NetworkTest, AreaRequestsWithoutAnAreaLoginFailAtOnceAndSendNothing) {
+    const std::function<void(Network&, ServerReplyCallback)> requests[] = {
+        [](Network& n, ServerReplyCallback cb) { n.GetPM(18889, "", "", cb); },
+        [](Network& n, ServerReplyCallback cb) { n.GetMatch(18889, 10, "", "", cb); },
+        [](Network& n, ServerReplyCallback cb) { n.UploadPM(18889, 10, 0, cb); },
+        [](Network& n, ServerReplyCallback cb) { n.SetNickname("Lulu", cb); },
+    };
+    std::vector<Reply> replies(std::size(requests));
+    for (std::size_t i = 0; i < std::size(requests); ++i) requests[i](net(), Into(replies[i]));
+    engine_->Step(0.25f);
+    engine_->Step(0.25f);
+    for (const Reply& r : replies) {
+        EXPECT_EQ(r.calls, 1) << "within a frame, not after the time-outs";
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(ErrorCodeOf(r.reply), ErrorCode::NoNetwork);
+    }
+    EXPECT_TRUE(server_->Requests().empty());
+    EXPECT_EQ(log_.Count("Network: no area login yet"), 1) << "one line, not one per request";
+}
+
+// A reply that comes back after the session it was sent in ended writes nothing.
+TEST_F(NetworkTest, RepliesOfAnEarlierSessionWriteNothing) {
+    struct Case {
+        const char* name;
+        std::function<void(Network&)> newSession;
+    };
+    const Case cases[] = {
+        {"a new area login", [](Network& n) { n.Login_Server("s4", nullptr); }},
+        {"a new member login", [](Network& n) { n.Login("player-1", "player-1", nullptr); }},
+    };
+    server_->PutRow(18889, "s4999", 50, "Old");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogIn();
+        net().tempRankData.clear();
+        const std::string nickname = std::string("Nick-") + c.name;
+        server_->AddFault("getpm2", Fault::Delay(300));
+        server_->AddFault("setnickname", Fault::Delay(300));
+        Reply board, name;
+        net().GetPM(18889, "", "", Into(board));
+        net().SetNickname(nickname, Into(name));
+        RunUntil([&] { return server_->Count("setnickname") > 0 && server_->Count("getpm2") > 0; });
+        c.newSession(net());
+        Wait(board);
+        Wait(name);
+        EXPECT_FALSE(board.ok);
+        EXPECT_FALSE(name.ok);
+        EXPECT_EQ(ErrorCodeOf(board.reply), ErrorCode::NoNetwork);
+        EXPECT_TRUE(net().tempRankData.empty()) << "the old session's board was not merged";
+        EXPECT_NE(net().userdata.nickname, nickname);
+        EXPECT_TRUE(log_.Has("Network: a reply of an earlier session was dropped"));
+        server_->ClearFaults();
+    }
+}
+
 }  // namespace
 }  // namespace BrenloFW

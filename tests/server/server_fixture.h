@@ -7,6 +7,7 @@
 #include "server/ABManager.h"
 #include "server/BnlFWSettings.h"
 #include "server/Network.h"
+#include "tests/support/game_server_settings.h"
 #include "tests/support/loopback_fixture.h"
 
 namespace servertest {
@@ -16,15 +17,7 @@ class ServerFixture : public testsupport::LoopbackFixture {
 protected:
     void SetUp() override {
         LoopbackFixture::SetUp();
-        BrenloFW::BnlFWSettings::ResetInstance();
-        BrenloFW::BnlFWSettings& s = BrenloFW::BnlFWSettings::Instance();
-        s.serverScheme = "http";
-        s.serverName = "game";
-        s.serverDomain = server_->domain();
-        s.sdkServerAddress = server_->sdkAddress();
-        s.signKey = testsupport::kTestSignKey;
-        s.timeoutSeconds = 1;
-        BrenloFW::Network::ResetInstance();
+        testsupport::PointClientAt(*server_, 1);
         BrenloFW::ABManager::UnLoadAll();
     }
     void TearDown() override {

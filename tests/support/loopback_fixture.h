@@ -43,6 +43,12 @@ public:
             if (l.find(part) != std::string::npos) return true;
         return false;
     }
+    int Count(const std::string& part) const {
+        std::lock_guard lock(mutex_);
+        int n = 0;
+        for (const auto& l : lines_) n += l.find(part) != std::string::npos;
+        return n;
+    }
     std::string All() const {
         std::lock_guard lock(mutex_);
         std::string out;

@@ -1,4 +1,4 @@
-#include "tests/support/test_game_server.h"
+#include "tools/gameserver/game_server.h"
 
 #include <httplib.h>
 
@@ -6,14 +6,16 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
 
 #include "platform/crypto/md5.h"
 #include "platform/crypto/url_escape.h"
+#include "platform/files/files.h"
 
-namespace testsupport {
+namespace gameserver {
 namespace {
 
 std::map<std::string, std::string> ParseForm(std::string_view text) {
@@ -44,7 +46,7 @@ std::int64_t Num(const std::map<std::string, std::string>& m, const std::string&
 }
 
 struct Account {
-    std::string pwd;
+    std::string pwdHash;  // MD5 of the password: the state file keeps no password
     std::string uid;
     std::string secret;
     std::string nickname;
@@ -53,9 +55,70 @@ struct Account {
     int saveVersion = 0;
 };
 
+// The host a request named: "webapi", "" for the order and static host (one label before
+// "localhost"), else the first label ("api", "member", "s4", "sdk").
+std::string HostOf(const std::string& header) {
+    std::string name = header.substr(0, header.find(':'));
+    const std::string suffix = ".localhost";
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        name.resize(name.size() - suffix.size());
+    std::size_t dot = name.find('.');
+    if (dot == std::string::npos) return name == "webapi" ? name : std::string();
+    return name.substr(0, dot);
+}
+
+eng::Json RowsToJson(const std::map<int, std::map<std::string, eng::Json>>& boards) {
+    eng::Json out = eng::Json::object();
+    for (const auto& [kind, rows] : boards)
+        for (const auto& [sid, row] : rows) out[std::to_string(kind)][sid] = row;
+    return out;
+}
+
+void RowsFromJson(const eng::Json& in, std::map<int, std::map<std::string, eng::Json>>& boards) {
+    if (!in.is_object()) return;
+    for (const auto& [kind, rows] : in.items()) {
+        if (!rows.is_object()) continue;
+        for (const auto& [sid, row] : rows.items()) boards[std::atoi(kind.c_str())][sid] = row;
+    }
+}
+
 }  // namespace
 
-struct TestGameServer::Impl {
+std::set<std::string> GameServer::Seen::Fields() const {
+    std::set<std::string> fields;
+    for (const auto& [key, value] : query)
+        if (key != "act" && key != "sign" && key != "sip") fields.insert(key);
+    for (const auto& [key, value] : body) fields.insert(key);
+    return fields;
+}
+
+const std::map<std::string, std::set<std::string>>& GameServer::Contract() {
+    static const std::map<std::string, std::set<std::string>> contract = {
+        {"init", {"device", "locale", "os", "pid", "pkg", "sdk", "ver", "time"}},
+        {"login",
+         {"apkname", "gamecode", "lver", "macode", "mname", "openid", "pass", "sdk", "sub", "token", "ver", "time"}},
+        {"reg", {"apkname", "gamecode", "macode", "mname", "openid", "pass", "sdk", "sub", "token", "ver", "time"}},
+        {"serlist2", {"apkname", "gamecode", "macode", "pid", "pkgver", "sdk", "sub", "ver", "time"}},
+        {"arealogin", {"apkname", "mname", "openid", "time"}},
+        {"setnickname", {"nickname", "uname", "time"}},
+        {"date", {"sid", "uid", "time"}},
+        {"load3", {"mname", "pwd", "secret", "time"}},
+        {"save4",
+         {"gamedata_bag", "gamedata_bag2", "gamedata_data", "gamedata_mer", "gamedata_pid", "gamedata_pkg",
+          "gamedata_pwd", "gamedata_savever", "gamedata_skill", "gamedata_ver", "mname", "secret", "time"}},
+        {"uploadpm2",
+         {"ceng", "continent", "country", "end", "ext1", "ext2", "icon", "iconk", "nickname", "pmlimit", "pmtype",
+          "scode", "sid", "time"}},
+        {"getpm2", {"continent", "count", "country", "needsum", "nickname", "pmtype", "scode", "sid", "start", "time"}},
+        {"getpmhist2", {"continent", "count", "country", "end", "nickname", "pmtype", "scode", "sid", "start", "time"}},
+        {"getmatch", {"ceng", "continent", "count", "country", "nickname", "pmtype", "scode", "sid", "time"}},
+        {"add", {"ext", "pid", "pkg", "ver", "time"}},
+        {"log", {"adid", "log", "pid", "pkgver", "pname", "scode", "sdk", "sid", "ver", "time"}},
+    };
+    return contract;
+}
+
+struct GameServer::Impl {
     std::string signKey, sdkKey, appId;
     httplib::Server server;
     std::thread thread;
@@ -76,6 +139,9 @@ struct TestGameServer::Impl {
     std::vector<std::string> orders;
     std::vector<std::string> errorLogs;
     std::vector<Seen> seen;
+    std::vector<std::string> violations;
+    bool strict = true;
+    std::string stateFile;
     std::int64_t systime = 1700000000, dend = 1700006400, wend = 1700300000;
     std::optional<std::int64_t> mend = 1701000000;
     int nextUid = 1001;
@@ -83,6 +149,7 @@ struct TestGameServer::Impl {
     std::optional<Fault> TakeFault(const std::string& action) {
         std::lock_guard lock(mutex);
         auto it = faults.find(action);
+        if (it == faults.end()) it = faults.find("*");
         if (it == faults.end()) return std::nullopt;
         for (Fault& f : it->second) {
             if (f.times == 0) continue;
@@ -121,11 +188,7 @@ struct TestGameServer::Impl {
     void Handle(const httplib::Request& req, httplib::Response& res) {
         Seen s;
         s.method = req.method;
-        std::string host = req.get_header_value("Host");
-        std::string name = host.substr(0, host.find(':'));
-        if (name == "webapi.localhost") s.host = "webapi";
-        else if (name == "game.localhost") s.host = "";
-        else s.host = name.substr(0, name.find('.'));
+        s.host = HostOf(req.get_header_value("Host"));
         s.path = req.path;
         std::size_t q = req.target.find('?');
         if (q != std::string::npos) s.query = ParseForm(std::string_view(req.target).substr(q + 1));
@@ -146,6 +209,16 @@ struct TestGameServer::Impl {
             fault.reset();
         }
         if (s.action == "file") return ServeFile(s, fault, res);
+        if (std::optional<std::string> broken = BreaksContract(s)) {
+            {
+                std::lock_guard lock(mutex);
+                violations.push_back(*broken);
+            }
+            std::fprintf(stderr, "gameserver: refused: %s\n", broken->c_str());
+            res.status = 400;
+            res.set_content(*broken, "text/plain");
+            return;
+        }
         if (fault && fault->kind == Fault::Kind::Http500) {
             res.status = 500;
             res.set_content("internal error", "text/plain");
@@ -175,6 +248,71 @@ struct TestGameServer::Impl {
         if (fault && fault->kind == Fault::Kind::BadDigest) digest = eng::Md5Hex(body + "wrong");
         res.status = 200;
         res.set_content(body + "|&&|" + digest, "text/plain");
+    }
+
+    // Why a request breaks the contract while strict, or nullopt.
+    std::optional<std::string> BreaksContract(const Seen& s) {
+        {
+            std::lock_guard lock(mutex);
+            if (!strict || s.host == "webapi") return std::nullopt;
+        }
+        auto it = Contract().find(s.action);
+        if (it == Contract().end()) return std::nullopt;
+        if (!s.signOk) return s.action + ": bad signature";
+        const std::set<std::string> fields = s.Fields();
+        if (fields == it->second) return std::nullopt;
+        std::string text = s.action + ":";
+        for (const std::string& f : it->second)
+            if (!fields.count(f)) text += " missing " + f;
+        for (const std::string& f : fields)
+            if (!it->second.count(f)) text += " unexpected " + f;
+        return text;
+    }
+
+    // Under the lock. A write that fails is reported and the server goes on from memory.
+    void SaveLocked() {
+        if (stateFile.empty()) return;
+        eng::Json accountsJson = eng::Json::object();
+        for (const auto& [name, a] : accounts) {
+            eng::Json j = {{"pwdHash", a.pwdHash}, {"uid", a.uid},         {"secret", a.secret},
+                           {"nickname", a.nickname}, {"savePwd", a.savePwd}, {"saveVersion", a.saveVersion}};
+            if (a.blob) j["blob"] = *a.blob;
+            accountsJson[name] = std::move(j);
+        }
+        eng::Json state = {{"nextUid", nextUid},
+                           {"accounts", accountsJson},
+                           {"boards", RowsToJson(boards)},
+                           {"sdkBoards", RowsToJson(sdkBoards)},
+                           {"orders", orders}};
+        if (!eng::Files::WriteAtomic(stateFile, state.dump(1)))
+            std::fprintf(stderr, "gameserver: cannot write %s\n", stateFile.c_str());
+    }
+
+    bool LoadLocked(const eng::Json& state) {
+        if (!state.is_object()) return false;
+        try {
+            nextUid = state.value("nextUid", nextUid);
+            if (auto it = state.find("accounts"); it != state.end() && it->is_object()) {
+                for (const auto& [name, j] : it->items()) {
+                    Account& a = accounts[name];
+                    a.pwdHash = j.value("pwdHash", std::string());
+                    a.uid = j.value("uid", std::string());
+                    a.secret = j.value("secret", std::string());
+                    a.nickname = j.value("nickname", std::string());
+                    a.savePwd = j.value("savePwd", std::string());
+                    a.saveVersion = j.value("saveVersion", 0);
+                    if (j.contains("blob") && j["blob"].is_string()) a.blob = j["blob"].get<std::string>();
+                }
+            }
+            if (auto it = state.find("boards"); it != state.end()) RowsFromJson(*it, boards);
+            if (auto it = state.find("sdkBoards"); it != state.end()) RowsFromJson(*it, sdkBoards);
+            if (auto it = state.find("orders"); it != state.end() && it->is_array())
+                for (const eng::Json& o : *it)
+                    if (o.is_string()) orders.push_back(o.get<std::string>());
+        } catch (const std::exception&) {
+            return false;
+        }
+        return true;
     }
 
     // `bytes` filler bytes ('x'), in pieces, stopping when the client hangs up.
@@ -260,7 +398,7 @@ struct TestGameServer::Impl {
         if (a == "login") {
             auto it = accounts.find(Str(q, "mname"));
             if (it == accounts.end()) return {{"code", -1}};
-            if (it->second.pwd != Str(q, "pass")) return {{"code", -3}};
+            if (it->second.pwdHash != eng::Md5Hex(Str(q, "pass"))) return {{"code", -3}};
             return {{"code", 1}, {"t", "token-" + it->first}, {"sid", "member-sid"}, {"scode", "s4"},
                     {"country", "US"}, {"continent", "NA"}};
         }
@@ -269,6 +407,7 @@ struct TestGameServer::Impl {
             if (name.empty()) return {{"code", -1}};
             if (accounts.count(name)) return {{"code", -2}};
             NewAccount(name, Str(q, "pass"));
+            SaveLocked();
             return {{"code", 1}, {"t", "token-" + name}, {"country", "US"}, {"continent", "NA"}};
         }
         if (a == "serlist2")
@@ -281,6 +420,7 @@ struct TestGameServer::Impl {
             std::string ext = Str(q, "ext");
             if (std::find(orders.begin(), orders.end(), ext) != orders.end()) return {{"code", -1}};
             orders.push_back(ext);
+            SaveLocked();
             return Ok();
         }
         if (a == "log") {
@@ -294,7 +434,7 @@ struct TestGameServer::Impl {
 
     void NewAccount(const std::string& name, const std::string& pwd) {
         Account& acc = accounts[name];
-        acc.pwd = pwd;
+        acc.pwdHash = eng::Md5Hex(pwd);
         acc.uid = std::to_string(nextUid++);
         acc.secret = "secret-" + acc.uid;
         acc.nickname = "Player" + acc.uid;
@@ -322,6 +462,7 @@ struct TestGameServer::Impl {
             for (const auto& [name, acc] : accounts)
                 if (name != it->first && acc.nickname == Str(q, "nickname")) return {{"code", -1}};
             it->second.nickname = Str(q, "nickname");
+            SaveLocked();
             return Ok();
         }
         if (a == "load3" || a == "save4") {
@@ -335,6 +476,7 @@ struct TestGameServer::Impl {
             }
             acc.blob = Str(s.body, "gamedata_data");
             acc.saveVersion = static_cast<int>(Num(q, "gamedata_savever"));
+            SaveLocked();
             return {{"code", 1}, {"ver", std::to_string(acc.saveVersion)}};
         }
         if (a == "uploadpm2") return Upload(boards, q);
@@ -364,6 +506,7 @@ struct TestGameServer::Impl {
             {"pm_ext2", Str(q, "ext2")}, {"pm_group", 0},                    {"pm_time", systime},
             {"pm_type", Num(q, "pmtype")}, {"pm_end", Num(q, "end")},        {"pm_country", Str(q, "country")},
             {"pm_continent", Str(q, "continent")}};
+        SaveLocked();
         return Ok();
     }
 
@@ -399,7 +542,7 @@ struct TestGameServer::Impl {
     }
 };
 
-TestGameServer::TestGameServer(std::string signKey, std::string sdkKey, std::string appId) : impl_(std::make_unique<Impl>()) {
+GameServer::GameServer(std::string signKey, std::string sdkKey, std::string appId) : impl_(std::make_unique<Impl>()) {
     impl_->signKey = std::move(signKey);
     impl_->sdkKey = std::move(sdkKey);
     impl_->appId = std::move(appId);
@@ -410,17 +553,18 @@ TestGameServer::TestGameServer(std::string signKey, std::string sdkKey, std::str
     impl_->server.set_keep_alive_max_count(1);
 }
 
-TestGameServer::~TestGameServer() { Stop(); }
+GameServer::~GameServer() { Stop(); }
 
-bool TestGameServer::Start() {
-    impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
+bool GameServer::Start(int port) {
+    if (port == 0) impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
+    else impl_->port = impl_->server.bind_to_port("127.0.0.1", port) ? port : 0;
     if (impl_->port <= 0) return false;
     impl_->thread = std::thread([this] { impl_->server.listen_after_bind(); });
     for (int i = 0; i < 500 && !impl_->server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     return impl_->server.is_running();
 }
 
-void TestGameServer::Stop() {
+void GameServer::Stop() {
     {
         std::lock_guard lock(impl_->mutex);
         impl_->stopped = true;
@@ -430,32 +574,32 @@ void TestGameServer::Stop() {
     if (impl_->thread.joinable()) impl_->thread.join();
 }
 
-int TestGameServer::port() const { return impl_->port; }
-std::string TestGameServer::domain() const { return "localhost:" + std::to_string(impl_->port); }
-std::string TestGameServer::sdkAddress() const { return "http://sdk.game.localhost:" + std::to_string(impl_->port) + "/"; }
-std::string TestGameServer::webApiAddress() const { return "http://webapi.localhost:" + std::to_string(impl_->port) + "/"; }
+int GameServer::port() const { return impl_->port; }
+std::string GameServer::domain() const { return "localhost:" + std::to_string(impl_->port); }
+std::string GameServer::sdkAddress() const { return "http://sdk.game.localhost:" + std::to_string(impl_->port) + "/"; }
+std::string GameServer::webApiAddress() const { return "http://webapi.localhost:" + std::to_string(impl_->port) + "/"; }
 
-void TestGameServer::AddFault(const std::string& action, Fault fault) {
+void GameServer::AddFault(const std::string& action, Fault fault) {
     std::lock_guard lock(impl_->mutex);
     impl_->faults[action].push_back(std::move(fault));
 }
 
-void TestGameServer::ClearFaults() {
+void GameServer::ClearFaults() {
     std::lock_guard lock(impl_->mutex);
     impl_->faults.clear();
 }
 
-void TestGameServer::AddAccount(const std::string& name, const std::string& pwd) {
+void GameServer::AddAccount(const std::string& name, const std::string& pwd) {
     std::lock_guard lock(impl_->mutex);
     impl_->NewAccount(name, pwd);
 }
 
-bool TestGameServer::HasAccount(const std::string& name) const {
+bool GameServer::HasAccount(const std::string& name) const {
     std::lock_guard lock(impl_->mutex);
     return impl_->accounts.count(name) != 0;
 }
 
-void TestGameServer::SetClock(std::int64_t systime, std::int64_t dend, std::int64_t wend, std::optional<std::int64_t> mend) {
+void GameServer::SetClock(std::int64_t systime, std::int64_t dend, std::int64_t wend, std::optional<std::int64_t> mend) {
     std::lock_guard lock(impl_->mutex);
     impl_->systime = systime;
     impl_->dend = dend;
@@ -463,36 +607,36 @@ void TestGameServer::SetClock(std::int64_t systime, std::int64_t dend, std::int6
     impl_->mend = mend;
 }
 
-void TestGameServer::PutFile(const std::string& name, std::string bytes) {
+void GameServer::PutFile(const std::string& name, std::string bytes) {
     std::lock_guard lock(impl_->mutex);
     impl_->files[name] = std::move(bytes);
 }
 
-void TestGameServer::PutGeneratedFile(const std::string& name, std::int64_t headLength, std::int64_t bodyLength) {
+void GameServer::PutGeneratedFile(const std::string& name, std::int64_t headLength, std::int64_t bodyLength) {
     std::lock_guard lock(impl_->mutex);
     impl_->generated[name] = {headLength, bodyLength};
 }
 
-void TestGameServer::PutFileRedirect(const std::string& name, const std::string& location) {
+void GameServer::PutFileRedirect(const std::string& name, const std::string& location) {
     std::lock_guard lock(impl_->mutex);
     impl_->fileRedirects[name] = location;
 }
 
-std::int64_t TestGameServer::FillerBytesSent() const { return *impl_->fillerSent; }
+std::int64_t GameServer::FillerBytesSent() const { return *impl_->fillerSent; }
 
-void TestGameServer::SetAnswer(const std::string& action, eng::Json answer) {
+void GameServer::SetAnswer(const std::string& action, eng::Json answer) {
     std::lock_guard lock(impl_->mutex);
     impl_->answers[action] = std::move(answer);
 }
 
-std::optional<std::string> TestGameServer::SavedBlob(const std::string& account) const {
+std::optional<std::string> GameServer::SavedBlob(const std::string& account) const {
     std::lock_guard lock(impl_->mutex);
     auto it = impl_->accounts.find(account);
     if (it == impl_->accounts.end()) return std::nullopt;
     return it->second.blob;
 }
 
-void TestGameServer::PutSave(const std::string& account, const std::string& blob, int version) {
+void GameServer::PutSave(const std::string& account, const std::string& blob, int version) {
     std::lock_guard lock(impl_->mutex);
     auto it = impl_->accounts.find(account);
     if (it == impl_->accounts.end()) return;
@@ -500,45 +644,70 @@ void TestGameServer::PutSave(const std::string& account, const std::string& blob
     it->second.saveVersion = version;
 }
 
-void TestGameServer::PutRow(int pmtype, const std::string& sid, std::int64_t ceng, const std::string& nickname) {
+void GameServer::PutRow(int pmtype, const std::string& sid, std::int64_t ceng, const std::string& nickname) {
     std::map<std::string, std::string> q = {{"sid", sid},           {"ceng", std::to_string(ceng)},
                                             {"nickname", nickname}, {"pmtype", std::to_string(pmtype)}};
     std::lock_guard lock(impl_->mutex);
     impl_->Upload(impl_->boards, q);
 }
 
-void TestGameServer::PutUpload(int pmtype, std::map<std::string, std::string> fields) {
+bool GameServer::UseStateFile(const std::string& file) {
+    std::lock_guard lock(impl_->mutex);
+    if (eng::Files::IsFile(file)) {
+        std::optional<std::string> text = eng::Files::ReadText(file);
+        if (!text || !impl_->LoadLocked(eng::Json::parse(*text, nullptr, false))) return false;
+    }
+    impl_->stateFile = file;
+    return true;
+}
+
+void GameServer::SetStrict(bool strict) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->strict = strict;
+}
+
+std::vector<std::string> GameServer::Violations() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->violations;
+}
+
+std::vector<std::string> GameServer::Orders() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->orders;
+}
+
+void GameServer::PutUpload(int pmtype, std::map<std::string, std::string> fields) {
     fields["pmtype"] = std::to_string(pmtype);
     std::lock_guard lock(impl_->mutex);
     impl_->Upload(impl_->boards, fields);
 }
 
-std::vector<std::string> TestGameServer::ErrorLogs() const {
+std::vector<std::string> GameServer::ErrorLogs() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->errorLogs;
 }
 
-std::vector<TestGameServer::Seen> TestGameServer::Requests() const {
+std::vector<GameServer::Seen> GameServer::Requests() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->seen;
 }
 
-int TestGameServer::Count(const std::string& action) const {
+int GameServer::Count(const std::string& action) const {
     std::lock_guard lock(impl_->mutex);
     return static_cast<int>(std::count_if(impl_->seen.begin(), impl_->seen.end(),
                                           [&](const Seen& s) { return s.action == action; }));
 }
 
-std::optional<TestGameServer::Seen> TestGameServer::Last(const std::string& action) const {
+std::optional<GameServer::Seen> GameServer::Last(const std::string& action) const {
     std::lock_guard lock(impl_->mutex);
     for (auto it = impl_->seen.rbegin(); it != impl_->seen.rend(); ++it)
         if (it->action == action) return *it;
     return std::nullopt;
 }
 
-void TestGameServer::ClearRequests() {
+void GameServer::ClearRequests() {
     std::lock_guard lock(impl_->mutex);
     impl_->seen.clear();
 }
 
-}  // namespace testsupport
+}  // namespace gameserver

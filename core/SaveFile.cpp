@@ -76,6 +76,8 @@ bool SavePlayerDataFile(const fs::path& file, const PlayerData& data) {
     return true;
 }
 
+bool SaveFileKept(const fs::path& file) { return KeptFiles().contains(KeyOf(file)); }
+
 std::optional<PlayerData> LoadPlayerData(const fs::path& folder) { return LoadPlayerDataFile(folder / kSaveFileName); }
 
 std::optional<PlayerData> LoadPlayerDataFile(const fs::path& file) {

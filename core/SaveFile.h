@@ -32,3 +32,7 @@ bool SavePlayerDataFile(const std::filesystem::path& file, const PlayerData& dat
 //   no save of this run replaces it.
 std::optional<PlayerData> LoadPlayerData(const std::filesystem::path& folder);
 std::optional<PlayerData> LoadPlayerDataFile(const std::filesystem::path& file);
+
+// Whether this run's load left `file` in place unused (see above). Its photos then belong
+// to a record this run cannot see, so nothing may treat them as leftovers.
+bool SaveFileKept(const std::filesystem::path& file);

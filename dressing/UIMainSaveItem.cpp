@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/InformationManager.h"
+#include "core/SaveFile.h"
 #include "dressing/UIAttire.h"
 #include "dressing/UIPet.h"
 #include "dressing/UISetName.h"
@@ -101,6 +102,10 @@ void UIMainSaveItem::DeleteDoll() {
     if (std::optional<std::string> key = RecordKey()) {
         playerData.ListData.Erase(*key);
         changed = true;
+    } else if (SaveFileKept(InformationManager::SavePath())) {
+        // The save this run could not read may hold this doll: its photo stays.
+        eng::LogWarning("UIMainSaveItem: " + itemString + " may belong to the save file left unread; kept");
+        return;
     }
     // Only ever a file of the photo folder itself, whatever a record claims.
     const std::optional<std::string> file = InformationManager::PhotoFile(befoPathString);

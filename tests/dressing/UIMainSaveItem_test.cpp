@@ -129,6 +129,22 @@ TEST_F(SavedDollsTest, WritesCutShortLeaveNoPhantomDollAndAnOrphanPhotoCanBeDele
     EXPECT_TRUE(Saved().ListData.Contains("1"));
 }
 
+// A save this run cannot read stays as it is, and so do the photos of its dolls: without
+// their records they look like leftovers, but deleting one would lose that doll.
+TEST_F(SavedDollsTest, PhotosOfASaveLeftUnreadAreNeverDeleted) {
+    const std::string photo = SaveDoll(0, "Anna");
+    const fs::path save = data() / "Data.txt";
+    fs::remove(save);
+    fs::create_directory(save);  // not a regular file: unreadable whatever the user's rights
+    BootMain();
+    ASSERT_EQ(Dolls().size(), 1u);
+    EXPECT_EQ(Dolls()[0]->RecordKey(), std::nullopt);
+
+    TapCell(Dolls()[0], "save/close");
+    EXPECT_TRUE(eng::Files::Exists(photo));
+    EXPECT_TRUE(fs::is_directory(save));
+}
+
 // A record read from disk may name any path: it stands for the file of that name in the
 // photo folder or for none, and deleting every doll touches nothing outside the folder.
 TEST_F(SavedDollsTest, CraftedPhotoPathsNeverReachOutsideThePhotoFolder) {

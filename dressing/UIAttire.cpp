@@ -623,14 +623,21 @@ void UIAttire::SetImage(eng::Image* ima, const std::string& info, eng::Vec3 colo
     const std::string first = info.substr(0, amp);
     const std::string second = amp == std::string::npos ? std::string() : info.substr(amp + 1);
 
+    // A layer whose picture cannot be had stays worn but empty; its image draws nothing, where
+    // a picture-less image would be a blank box over the doll.
+    auto wornEmpty = [ima] {
+        ima->gameObject().SetActive(true);
+        ima->sprite = nullptr;
+        ima->SetEnabled(false);
+    };
     UIModel* doll = uimodel.Get();
     // A stored layer names its own slot's atlas and nothing else: the text comes from disk.
     std::optional<ModelType> slot;
     for (const ItemDataLayer& stored : kItemDataLayers)
         if (doll && doll->Layer(stored.type) == ima) slot = stored.type;
     if (!slot || second != WornAtlasOf(*slot)) {
-        eng::LogWarning("UIAttire: the stored layer \"" + info + "\" is not of this layer's atlas; that layer stays off");
-        ima->gameObject().SetActive(false);
+        eng::LogWarning("UIAttire: the stored layer \"" + info + "\" is not of this layer's atlas; that layer stays empty");
+        wornEmpty();
         return;
     }
     if (*slot == ModelType::Dress && IsDesignPath(first)) {
@@ -649,12 +656,8 @@ void UIAttire::SetImage(eng::Image* ima, const std::string& info, eng::Vec3 colo
     std::shared_ptr<eng::Sprite> sprite;
     if (std::shared_ptr<eng::SpriteAtlas> atlas = eng::Resources::LoadAtlas(second)) sprite = atlas->GetSprite(first);
     if (!sprite) {
-        // The layer stays worn but empty; its image draws nothing, where a picture-less image
-        // would be a blank box over the doll.
         eng::LogWarning("UIAttire: no picture \"" + first + "\" in \"" + second + "\"; that layer stays empty");
-        ima->gameObject().SetActive(true);
-        ima->sprite = nullptr;
-        ima->SetEnabled(false);
+        wornEmpty();
         return;
     }
     ShowLayer(*ima, std::move(sprite));

@@ -322,7 +322,7 @@ TEST_F(SaveTest, AStoredLayerLoadsOnlyFromItsOwnSlotsAtlas) {
     BootGame();
     UIAttire& screen = *Screen()->GetComponent<UIAttire>();
     const std::string shoe = ItemsWithCode(M::Shoes, 1).at(0);
-    struct Case { std::string text; bool shown; };
+    struct Case { std::string text; bool loaded; };
     const Case cases[] = {
         {Worn(shoe, "Shoes"), true},
         {shoe + "&Atlas_Apparel/../../../../x", false},
@@ -336,10 +336,12 @@ TEST_F(SaveTest, AStoredLayerLoadsOnlyFromItsOwnSlotsAtlas) {
         SCOPED_TRACE(c.text);
         log_.Clear();
         screen.SetImage(Doll().Layer(M::Shoes), c.text, {});
-        EXPECT_EQ(Shown(M::Shoes), c.shown);
-        if (c.shown) {
+        // Worn either way; a text naming anything but its slot's atlas loads nothing.
+        EXPECT_TRUE(Shown(M::Shoes));
+        if (c.loaded) {
             EXPECT_EQ(Wears(M::Shoes), shoe);
         } else {
+            EXPECT_EQ(Doll().Layer(M::Shoes)->sprite, nullptr);
             EXPECT_EQ(log_.Count("UIAttire: the stored layer"), 1);
         }
     }

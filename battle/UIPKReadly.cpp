@@ -6,7 +6,7 @@
 #include "battle/UIPKReadlyShowItem.h"
 #include "battle/UIPKScores.h"
 #include "core/GameManager.h"
-#include "dressing/UIModel.h"
+#include "core/UIModel.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"

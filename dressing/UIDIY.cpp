@@ -4,8 +4,8 @@
 
 #include "core/AdGate.h"
 #include "core/InformationManager.h"
+#include "core/Tips.h"
 #include "core/Utility.h"
-#include "dressing/Tips.h"
 #include "dressing/UIAttire.h"
 #include "dressing/UIDIYDye.h"
 #include "platform/engine/log.h"

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "core/AdGate.h"
+#include "core/Tips.h"
 #include "core/Utility.h"
-#include "dressing/Tips.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"

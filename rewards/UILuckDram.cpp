@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/AdGate.h"
+#include "core/Tips.h"
 #include "core/Utility.h"
-#include "dressing/Tips.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
 #include "platform/tween/tweens.h"

@@ -21,8 +21,6 @@ struct Class_suit;
 // Main thread only.
 namespace PKLobbyKit {
 
-// The button click sound (GameManager plays it only while music is on).
-void PlayClick();
 
 // Text `id` in the player's language.
 std::string Text(int id);

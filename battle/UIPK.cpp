@@ -7,6 +7,7 @@
 #include "battle/PKRewardHook.h"
 #include "battle/UIPkItemInfo.h"
 #include "battle/UISettingName.h"
+#include "core/PanelKit.h"
 #include "core/UIModel.h"
 #include "core/Utility.h"
 #include "platform/device/device.h"
@@ -96,7 +97,7 @@ void UIPK::InitStartAddEvent() {
         if (!t) continue;
         eng::Ref<eng::Toggle> tog(t);
         t->onValueChanged.AddListener([self, tog, i](bool) {
-            PKLobbyKit::PlayClick();
+            PanelKit::PlayClick();
             if (UIPK* lobby = self.Get()) lobby->ToggleEvent(static_cast<int>(i), tog.Get());
         });
     }
@@ -270,7 +271,7 @@ bool UIPK::SpendAttempt() {
 
 void UIPK::Challenge() {
     if (!SpendAttempt()) return;
-    PKLobbyKit::PlayClick();
+    PanelKit::PlayClick();
     eng::Prefs& prefs = eng::Prefs::Shared();
     if (prefs.GetString("FirstOpenPk").empty()) {
         prefs.SetString("FirstOpenPk", "1");
@@ -283,7 +284,7 @@ void UIPK::Challenge() {
 }
 
 void UIPK::CloseLobby() {
-    PKLobbyKit::PlayClick();
+    PanelKit::PlayClick();
     RemovePanel(UIPanelType::UIPK);
     if (GetPanelObject(UIPanelType::UIWardrobe)) ActivePanel(UIPanelType::UIWardrobe, true);
 }

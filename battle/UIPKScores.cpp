@@ -10,6 +10,7 @@
 #include "core/AdGate.h"
 #include "core/InformationManager.h"
 #include "core/ItemDataLayers.h"
+#include "core/PanelKit.h"
 #include "core/UIModel.h"
 #include "core/Utility.h"
 #include "platform/engine/log.h"
@@ -207,7 +208,7 @@ void UIPKScores::OnContinue() {
     // One booking per round, however often Continue is tapped before the panel leaves.
     if (continued_) return;
     continued_ = true;
-    PKRoundKit::PlayClick();
+    PanelKit::PlayClick();
     if (ShownNumber(aiScore) < ShownNumber(selfScore)) {
         playerData.pkWinCount += 1;
         BrenloSDK::BrenloApp::CustomEvent("VSwinner", "1");

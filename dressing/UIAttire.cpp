@@ -8,6 +8,7 @@
 #include "core/GameManager.h"
 #include "core/InformationManager.h"
 #include "core/ItemDataLayers.h"
+#include "core/PanelKit.h"
 #include "core/UIModel.h"
 #include "core/Utility.h"
 #include "dressing/UIAttireShowItem.h"
@@ -297,13 +298,8 @@ void UIAttire::OpenSaveTip(int textId, int kind) {
     dialog->SetInfo(Utility::GetLanguage(textId, playerData.currLanague), kind);
 }
 
-void UIAttire::PlayClick() {
-    if (GameManager* gm = GameManager::instance.Get()) gm->addBtnMusic(gm->Trf, gm->btn);
-}
-
-void UIAttire::PlayChange() {
-    if (GameManager* gm = GameManager::instance.Get()) gm->addBtnMusic(gm->Trf, gm->huanzhuang);
-}
+void UIAttire::PlayClick() { PanelKit::PlayClick(); }
+void UIAttire::PlayChange() { PanelKit::PlayChange(); }
 
 void UIAttire::ReceiveToChildren(const std::string& name) { StartCoroutine(BornItem(name)); }
 

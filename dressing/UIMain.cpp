@@ -8,6 +8,7 @@
 #include "core/AdGate.h"
 #include "core/GameManager.h"
 #include "core/InformationManager.h"
+#include "core/PanelKit.h"
 #include "core/Utility.h"
 #include "dressing/UIMainBtn.h"
 #include "dressing/UIMainSaveItem.h"
@@ -509,12 +510,7 @@ void UIMain::Clean() {
     countNumber = 0;
 }
 
-void UIMain::PlayClick() {
-    if (GameManager* gm = GameManager::instance.Get()) gm->addBtnMusic(gm->Trf, gm->btn);
-}
-
-void UIMain::PlayChange() {
-    if (GameManager* gm = GameManager::instance.Get()) gm->addBtnMusic(gm->Trf, gm->huanzhuang);
-}
+void UIMain::PlayClick() { PanelKit::PlayClick(); }
+void UIMain::PlayChange() { PanelKit::PlayChange(); }
 
 UIMain* UIMain::Screen() { return GetPanel<UIMain>(UIPanelType::UIMain); }

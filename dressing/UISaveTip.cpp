@@ -1,7 +1,7 @@
 #include "dressing/UISaveTip.h"
 
 #include "core/AdGate.h"
-#include "core/GameManager.h"
+#include "core/PanelKit.h"
 #include "dressing/UIAttire.h"
 #include "dressing/UIMain.h"
 #include "platform/engine/log.h"
@@ -13,10 +13,6 @@ namespace {
 
 const char* const kAdReady = "int_savedoll_ready";
 const char* const kAdPlay = "int_savedoll_play";
-
-void PlayClick() {
-    if (GameManager* gm = GameManager::instance.Get()) gm->addBtnMusic(gm->Trf, gm->btn);
-}
 
 template <class T>
 T* FindWidget(eng::SceneObject& root, const char* path) {
@@ -56,7 +52,7 @@ void UISaveTip::SetInfo(const std::string& str, int index) {
 void UISaveTip::SureEvent() {
     if (answered_) return;
     answered_ = true;
-    PlayClick();
+    PanelKit::PlayClick();
     eng::Ref<UISaveTip> self(this);
     AdGate::Interstitial(this, kAdReady, kAdPlay, [self] {
         if (UISaveTip* dialog = self.Get()) dialog->EventAds();
@@ -94,7 +90,7 @@ void UISaveTip::EventAds() {
 void UISaveTip::CancelEvent() {
     if (answered_) return;
     answered_ = true;
-    PlayClick();
+    PanelKit::PlayClick();
     RemovePanel(UIPanelType::UISaveTip);
     if (eventItem != 4) return;
 

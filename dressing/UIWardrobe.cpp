@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/GameManager.h"
+#include "core/PanelKit.h"
 #include "core/Utility.h"
 #include "dressing/UIWardrobeItem.h"
 #include "platform/engine/engine.h"
@@ -25,10 +25,6 @@ T* FindWidget(eng::SceneObject& root, const char* path) {
     T* widget = o ? o->GetComponent<T>() : nullptr;
     if (!widget) eng::LogWarning(std::string("UIWardrobe: no widget at ") + path);
     return widget;
-}
-
-void PlayClick() {
-    if (GameManager* gm = GameManager::instance.Get()) gm->addBtnMusic(gm->Trf, gm->btn);
 }
 
 }  // namespace
@@ -58,13 +54,13 @@ void UIWardrobe::InitStartAddEvent() {
     if (eng::Toggle* t = own.Get())
         t->onValueChanged.AddListener([self](bool ison) {
             if (!ison) return;
-            PlayClick();
+            PanelKit::PlayClick();
             if (UIWardrobe* closet = self.Get()) closet->ConteneInit2();
         });
     if (eng::Toggle* t = noOwn.Get())
         t->onValueChanged.AddListener([self](bool ison) {
             if (!ison) return;
-            PlayClick();
+            PanelKit::PlayClick();
             if (UIWardrobe* closet = self.Get()) closet->ConteneInit();
         });
 }
@@ -80,7 +76,7 @@ void UIWardrobe::ConteneInit() { FillList(false); }
 void UIWardrobe::ConteneInit2() { FillList(true); }
 
 void UIWardrobe::CloseEvent() {
-    PlayClick();
+    PanelKit::PlayClick();
     RemovePanel(UIPanelType::UIWardrobe);
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/AdGate.h"
+#include "core/PanelKit.h"
 #include "core/Tips.h"
 #include "core/Utility.h"
 #include "platform/engine/log.h"
@@ -151,7 +152,7 @@ void UIDesire::Wish() {
         RemovePanel(UIPanelType::UIDesire);
         return;
     }
-    RewardKit::PlayClick();
+    PanelKit::PlayClick();
     PlayerData& data = playerData;
     if (data.WishCount <= 0) return;
     data.wishallCount += 1;
@@ -183,7 +184,7 @@ void UIDesire::Randomdesir() {
 
 void UIDesire::WishForVideo() {
     BrenloApp::CustomEvent("Wishingfree", "1");
-    RewardKit::PlayClick();
+    PanelKit::PlayClick();
     eng::Ref<UIDesire> ref(this);
     if (!AdGate::Rewarded("ad_wishing_ready", "ad_wishing_play", [ref] { GrantVideoWish(ref); }))
         Tips::Show(Text(kTextNoAds), 1.0f);
@@ -226,13 +227,13 @@ void UIDesire::OnPointUp(eng::PointerEventData*) {
 }
 
 void UIDesire::Close() {
-    RewardKit::PlayClick();
+    PanelKit::PlayClick();
     RemovePanel(UIPanelType::UIDesire);
     ActivePanel(UIPanelType::UIWardrobe, true);
 }
 
 void UIDesire::ShowSuits() {
-    RewardKit::PlayClick();
+    PanelKit::PlayClick();
     RemovePanel(UIPanelType::UIDesire);
     LoadPanel(UIPanelType::UIDesireSuit);
 }

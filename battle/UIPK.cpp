@@ -53,20 +53,20 @@ void UIPK::Deserialize(const eng::TemplateFields& fields) {
 
 void UIPK::Init() {
     eng::SceneObject& root = gameObject();
-    close = PKLobbyKit::FindWidget<eng::Button>(root, "bg/close", "UIPK");
-    jindu = PKLobbyKit::FindWidget<eng::Slider>(root, "bg/socreEmpty/Slider", "UIPK");
-    go = PKLobbyKit::FindWidget<eng::Button>(root, "bg/socreEmpty/go", "UIPK");
-    title = PKLobbyKit::FindWidget<eng::Text>(root, "bg/title/Text", "UIPK");
-    tiaozhan = PKLobbyKit::FindWidget<eng::Text>(root, "bg/socreEmpty/go/Text", "UIPK");
-    rongyu = PKLobbyKit::FindWidget<eng::Text>(root, "bg/socreEmpty/Tips/Text", "UIPK");
+    close = PanelKit::FindWidget<eng::Button>(root, "bg/close", "UIPK");
+    jindu = PanelKit::FindWidget<eng::Slider>(root, "bg/socreEmpty/Slider", "UIPK");
+    go = PanelKit::FindWidget<eng::Button>(root, "bg/socreEmpty/go", "UIPK");
+    title = PanelKit::FindWidget<eng::Text>(root, "bg/title/Text", "UIPK");
+    tiaozhan = PanelKit::FindWidget<eng::Text>(root, "bg/socreEmpty/go/Text", "UIPK");
+    rongyu = PanelKit::FindWidget<eng::Text>(root, "bg/socreEmpty/Tips/Text", "UIPK");
     content = root.FindChild("bg/rank/Scroll View/Viewport/Content");
-    IntroduceBtn = PKLobbyKit::FindWidget<eng::Button>(root, "bg/socreEmpty/IntroduceBtn", "UIPK");
-    showUIModel = PKLobbyKit::FindWidget<UIModel>(root, "bg/UIModel", "UIPK");
-    selfImageHead = PKLobbyKit::FindWidget<eng::Image>(root, "bg/info/kuang", "UIPK");
-    myList = PKLobbyKit::FindWidget<eng::Text>(root, "bg/info/thelist", "UIPK");
-    _listRank = PKLobbyKit::FindWidget<eng::Text>(root, "bg/info/paiming", "UIPK");
-    rank = PKLobbyKit::FindWidget<eng::Text>(root, "bg/info/rank", "UIPK");
-    pkCountText = PKLobbyKit::FindWidget<eng::Text>(root, "bg/socreEmpty/Time", "UIPK");
+    IntroduceBtn = PanelKit::FindWidget<eng::Button>(root, "bg/socreEmpty/IntroduceBtn", "UIPK");
+    showUIModel = PanelKit::FindWidget<UIModel>(root, "bg/UIModel", "UIPK");
+    selfImageHead = PanelKit::FindWidget<eng::Image>(root, "bg/info/kuang", "UIPK");
+    myList = PanelKit::FindWidget<eng::Text>(root, "bg/info/thelist", "UIPK");
+    _listRank = PanelKit::FindWidget<eng::Text>(root, "bg/info/paiming", "UIPK");
+    rank = PanelKit::FindWidget<eng::Text>(root, "bg/info/rank", "UIPK");
+    pkCountText = PanelKit::FindWidget<eng::Text>(root, "bg/socreEmpty/Time", "UIPK");
     if (arrToggle.size() != intList.size())
         eng::LogWarning("UIPK: " + std::to_string(arrToggle.size()) + " reward toggles, expected 5");
 

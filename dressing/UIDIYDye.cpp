@@ -8,6 +8,7 @@
 #include "core/AdGate.h"
 #include "core/GameManager.h"
 #include "core/InformationManager.h"
+#include "core/PanelKit.h"
 #include "core/TweenKit.h"
 #include "core/Utility.h"
 #include "dressing/UIDIY.h"
@@ -63,14 +64,6 @@ constexpr std::array<Placement, kTemplates> kPlacement = {{{{-10, 362.3f}, {-10,
 
 std::string Tr(int id) { return Utility::GetLanguage(id, UIBase::playerData.currLanague); }
 
-template <class T>
-T* FindWidget(eng::SceneObject& root, const char* path) {
-    eng::SceneObject* o = root.FindChild(path);
-    T* widget = o ? o->GetComponent<T>() : nullptr;
-    if (!widget) eng::LogWarning(std::string("UIDIYDye: no widget at ") + path);
-    return widget;
-}
-
 std::optional<eng::Color> ColorFromHex(std::string_view hex) {
     if (!hex.empty() && hex.front() == '#') hex.remove_prefix(1);
     unsigned value = 0;
@@ -123,9 +116,9 @@ void UIDIYDye::Init() {
     MainCamera = eng::Camera::FindByName("Main Camera");
     AttCamera = eng::Camera::FindByName("Camera4");
     if (!MainCamera || !AttCamera) eng::LogWarning("UIDIYDye: the scene lacks \"Main Camera\" or \"Camera4\"");
-    rawImage = FindWidget<eng::RawImage>(root, "RawImage");
-    line = FindWidget<eng::RawImage>(root, "Line");
-    modelRawimage = FindWidget<eng::RawImage>(root, "modelRawImage");
+    rawImage = PanelKit::FindWidget<eng::RawImage>(root, "RawImage", "UIDIYDye");
+    line = PanelKit::FindWidget<eng::RawImage>(root, "Line", "UIDIYDye");
+    modelRawimage = PanelKit::FindWidget<eng::RawImage>(root, "modelRawImage", "UIDIYDye");
     paperEvent = root.GetComponent<eng::EventTrigger>();
     if (!paperEvent) eng::LogWarning("UIDIYDye: " + root.Path() + " has no EventTrigger for the paper");
 

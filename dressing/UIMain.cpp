@@ -37,14 +37,6 @@ constexpr std::uint64_t kMaxPhotoBytes = 48ull << 20;
 // Chest thresholds of the achievement points, chest 0 to 4.
 constexpr std::array<int, 5> kChestPoints{250, 500, 1000, 3000, 4500};
 
-template <class T>
-T* FindWidget(eng::SceneObject& root, const char* path) {
-    eng::SceneObject* o = root.FindChild(path);
-    T* widget = o ? o->GetComponent<T>() : nullptr;
-    if (!widget) eng::LogWarning(std::string("UIMain: no widget at ") + path);
-    return widget;
-}
-
 void SetText(const eng::Ref<eng::Text>& text, int id) {
     if (eng::Text* t = text.Get()) t->text = Utility::GetLanguage(id, UIBase::playerData.currLanague);
 }
@@ -145,22 +137,22 @@ void UIMain::Deserialize(const eng::TemplateFields& f) {
 
 void UIMain::Init() {
     eng::SceneObject& root = gameObject();
-    diy = FindWidget<eng::Button>(root, "btnGroup/diy");
-    clean = FindWidget<eng::Button>(root, "btnGroup/clean");
+    diy = PanelKit::FindWidget<eng::Button>(root, "btnGroup/diy", "UIMain");
+    clean = PanelKit::FindWidget<eng::Button>(root, "btnGroup/clean", "UIMain");
     itemBtn = root.FindChild("di_bg/Scroll View/dress");
     content = root.FindChild("di_bg/Scroll View/Viewport/Content");
-    dressup = FindWidget<eng::Toggle>(root, "di_bg/tag/Dressup");
-    WardrobeBtn = FindWidget<eng::Button>(root, "WardrobeBtn");
-    DisplayBoardBtn = FindWidget<eng::Button>(root, "PutAway");
-    ShowBoardBtn = FindWidget<eng::Button>(root, "open");
-    Photograph = FindWidget<eng::Button>(root, "btnGroup/photograph");
-    Audio = FindWidget<eng::Button>(root, "btnGroup/audio");
-    Delete = FindWidget<eng::Image>(root, "delete");
+    dressup = PanelKit::FindWidget<eng::Toggle>(root, "di_bg/tag/Dressup", "UIMain");
+    WardrobeBtn = PanelKit::FindWidget<eng::Button>(root, "WardrobeBtn", "UIMain");
+    DisplayBoardBtn = PanelKit::FindWidget<eng::Button>(root, "PutAway", "UIMain");
+    ShowBoardBtn = PanelKit::FindWidget<eng::Button>(root, "open", "UIMain");
+    Photograph = PanelKit::FindWidget<eng::Button>(root, "btnGroup/photograph", "UIMain");
+    Audio = PanelKit::FindWidget<eng::Button>(root, "btnGroup/audio", "UIMain");
+    Delete = PanelKit::FindWidget<eng::Image>(root, "delete", "UIMain");
     DressUpUI = root.FindChild("di_bg");
     btnGroup = root.FindChild("btnGroup");
-    Photobg = FindWidget<eng::Image>(root, "bg");
-    effBG = FindWidget<eng::Image>(root, "bg/eff");
-    achieve = FindWidget<eng::Button>(root, "btnGroup/achieve");
+    Photobg = PanelKit::FindWidget<eng::Image>(root, "bg", "UIMain");
+    effBG = PanelKit::FindWidget<eng::Image>(root, "bg/eff", "UIMain");
+    achieve = PanelKit::FindWidget<eng::Button>(root, "btnGroup/achieve", "UIMain");
     if (!itemBtn || !content || !DressUpUI || !btnGroup) eng::LogWarning("UIMain: " + root.Path() + " lacks its palette");
     if (eng::Image* del = Delete.Get()) deleteRest = del->transform().localPosition();
 

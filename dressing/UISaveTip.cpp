@@ -14,21 +14,13 @@ namespace {
 const char* const kAdReady = "int_savedoll_ready";
 const char* const kAdPlay = "int_savedoll_play";
 
-template <class T>
-T* FindWidget(eng::SceneObject& root, const char* path) {
-    eng::SceneObject* o = root.FindChild(path);
-    T* widget = o ? o->GetComponent<T>() : nullptr;
-    if (!widget) eng::LogWarning(std::string("UISaveTip: no widget at ") + path);
-    return widget;
-}
-
 }  // namespace
 
 void UISaveTip::Init() {
     eng::SceneObject& root = gameObject();
-    cancel_btn = FindWidget<eng::Button>(root, "bg/cancel");
-    sure_btn = FindWidget<eng::Button>(root, "bg/sure");
-    tips = FindWidget<eng::Text>(root, "bg/tips");
+    cancel_btn = PanelKit::FindWidget<eng::Button>(root, "bg/cancel", "UISaveTip");
+    sure_btn = PanelKit::FindWidget<eng::Button>(root, "bg/sure", "UISaveTip");
+    tips = PanelKit::FindWidget<eng::Text>(root, "bg/tips", "UISaveTip");
 }
 
 void UISaveTip::InitStartAddEvent() {

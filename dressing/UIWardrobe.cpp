@@ -19,14 +19,6 @@ constexpr int kTextNotOwned = 31;
 constexpr int kTextOwned = 32;
 constexpr int kSuitComplete = 3;
 
-template <class T>
-T* FindWidget(eng::SceneObject& root, const char* path) {
-    eng::SceneObject* o = root.FindChild(path);
-    T* widget = o ? o->GetComponent<T>() : nullptr;
-    if (!widget) eng::LogWarning(std::string("UIWardrobe: no widget at ") + path);
-    return widget;
-}
-
 }  // namespace
 
 void UIWardrobe::Deserialize(const eng::TemplateFields& fields) {
@@ -38,9 +30,9 @@ void UIWardrobe::Deserialize(const eng::TemplateFields& fields) {
 
 void UIWardrobe::Init() {
     eng::SceneObject& root = gameObject();
-    noOwn = FindWidget<eng::Toggle>(root, "btnToggle/NotOwner");
-    own = FindWidget<eng::Toggle>(root, "btnToggle/Owner");
-    close = FindWidget<eng::Button>(root, "bg/close");
+    noOwn = PanelKit::FindWidget<eng::Toggle>(root, "btnToggle/NotOwner", "UIWardrobe");
+    own = PanelKit::FindWidget<eng::Toggle>(root, "btnToggle/Owner", "UIWardrobe");
+    close = PanelKit::FindWidget<eng::Button>(root, "bg/close", "UIWardrobe");
     ConteneInit();
 }
 

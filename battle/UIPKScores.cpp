@@ -50,15 +50,6 @@ void SetText(const eng::Ref<eng::Text>& text, const std::string& value) {
     if (eng::Text* t = text.Get()) t->text = value;
 }
 
-void SetShown(const eng::Ref<eng::SceneObject>& o, bool shown) {
-    if (eng::SceneObject* object = o.Get()) object->SetActive(shown);
-}
-
-template <class T>
-void SetShown(const eng::Ref<T>& c, bool shown) {
-    if (T* component = c.Get()) component->gameObject().SetActive(shown);
-}
-
 }  // namespace
 
 void UIPKScores::Deserialize(const eng::TemplateFields& fields) {
@@ -71,9 +62,9 @@ void UIPKScores::Deserialize(const eng::TemplateFields& fields) {
 }
 
 void UIPKScores::Init() {
-    SetShown(tog, false);
-    SetShown(over, false);
-    SetShown(score, false);
+    PanelKit::SetShown(tog, false);
+    PanelKit::SetShown(over, false);
+    PanelKit::SetShown(score, false);
     selfScore = FindText(gameObject(), "bg/scoresSelf/Text");
     aiScore = FindText(gameObject(), "bg/scoresAi/Text");
     SetText(selfScore, "0");
@@ -172,9 +163,9 @@ void UIPKScores::ShowResult(int selfTotal, int aiTotal) {
             outline->effectColor = won ? kVictoryOutline : kDefeatOutline;
     }
     SetText(scoreText, won ? "+20" : "+5");
-    SetShown(tog, true);
-    SetShown(score, true);
-    SetShown(over, true);
+    PanelKit::SetShown(tog, true);
+    PanelKit::SetShown(score, true);
+    PanelKit::SetShown(over, true);
     resultShown_ = true;
     RefrshUI();
 }

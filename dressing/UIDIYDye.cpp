@@ -79,14 +79,6 @@ std::shared_ptr<eng::Texture> WritableCopy(const eng::Texture& source) {
     return copy;
 }
 
-void SetShown(eng::SceneObject* o, bool shown) {
-    if (o) o->SetActive(shown);
-}
-template <class T>
-void SetShown(const eng::Ref<T>& widget, bool shown) {
-    if (T* w = widget.Get()) w->gameObject().SetActive(shown);
-}
-
 }  // namespace
 
 const std::vector<std::string> UIDIYDye::arrColorStr = {"ee4c47", "fd4c90", "ac39ec", "1a419e", "54a6fc",
@@ -122,9 +114,9 @@ void UIDIYDye::Init() {
     paperEvent = root.GetComponent<eng::EventTrigger>();
     if (!paperEvent) eng::LogWarning("UIDIYDye: " + root.Path() + " has no EventTrigger for the paper");
 
-    SetShown(putOn, false);
+    PanelKit::SetShown(putOn, false);
     CreatItem(GameManager::purityAtlas, DIYType::purity);
-    SetShown(hand.Get(), false);
+    PanelKit::SetShown(hand.Get(), false);
     if (eng::RawImage* paper = uiTex.Get()) {
         if (paper->texture && paper->texture->Valid()) paper->texture = WritableCopy(*paper->texture);
         mWidth = paper->texture ? paper->texture->width : 0;
@@ -204,11 +196,11 @@ void UIDIYDye::Update() {
     if (HandTimeCD >= kHandIdleSeconds && !isChronography) {
         isChronography = true;
         HandTimeCD = 0;
-        SetShown(hand.Get(), true);
+        PanelKit::SetShown(hand.Get(), true);
     }
     if (eng::Input::touchCount() > 0 || eng::Input::GetMouseButton(0)) {
         HandTimeCD = 0;
-        SetShown(hand.Get(), false);
+        PanelKit::SetShown(hand.Get(), false);
         isChronography = false;
     } else {
         HandTimeCD += eng::Time().deltaTime;
@@ -466,15 +458,15 @@ void UIDIYDye::ItemUp(eng::SceneObject& sticker, eng::Vec2 screenPos) {
 // ---- steps ----
 
 void UIDIYDye::OnNext() {
-    SetShown(nextBtn, false);
-    SetShown(putOn, true);
-    for (const eng::Ref<eng::Toggle>& tab : listBtn) SetShown(tab, false);
+    PanelKit::SetShown(nextBtn, false);
+    PanelKit::SetShown(putOn, true);
+    for (const eng::Ref<eng::Toggle>& tab : listBtn) PanelKit::SetShown(tab, false);
     // The entries stay, so the paper still takes presses and releases but paints no more.
     if (eng::EventTrigger* trigger = paperEvent.Get())
         for (eng::EventTrigger::Entry& entry : trigger->triggers)
             if (entry.eventID == eng::EventTriggerType::Drag || entry.eventID == eng::EventTriggerType::PointerDown)
                 entry.callback.RemoveAllListeners();
-    SetShown(clean, false);
+    PanelKit::SetShown(clean, false);
     CreatItem(GameManager::DIY_pet, DIYType::decorate);
 }
 

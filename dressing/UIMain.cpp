@@ -41,14 +41,6 @@ void SetText(const eng::Ref<eng::Text>& text, int id) {
     if (eng::Text* t = text.Get()) t->text = Utility::GetLanguage(id, UIBase::playerData.currLanague);
 }
 
-void SetShown(const eng::Ref<eng::SceneObject>& o, bool shown) {
-    if (eng::SceneObject* obj = o.Get()) obj->SetActive(shown);
-}
-template <class T>
-void SetShown(const eng::Ref<T>& c, bool shown) {
-    if (T* comp = c.Get()) comp->gameObject().SetActive(shown);
-}
-
 // A lock-map entry that exists and is not "false"; absent entries count as owned.
 bool StillLocked(const std::string& id) {
     const std::string* state = UIBase::playerData.UnLock.Find(id);
@@ -158,8 +150,8 @@ void UIMain::Init() {
 
     // The effect shows once one is chosen.
     if (eng::Image* eff = effBG.Get(); eff && !eff->sprite) eff->SetEnabled(false);
-    SetShown(itemBtn, false);
-    SetShown(ShowBoardBtn, false);
+    PanelKit::SetShown(itemBtn, false);
+    PanelKit::SetShown(ShowBoardBtn, false);
     if (eng::SceneObject* o = itemBtn2.Get()) o->SetActive(false);
     if (eng::SceneObject* o = saveItem.Get()) o->SetActive(false);
 }
@@ -173,10 +165,10 @@ void UIMain::InitStartAddEvent() {
 
     bool luckLeft = false;
     for (const auto& [id, row] : spin::list()) luckLeft = luckLeft || StillLocked(row.resourceid);
-    SetShown(Turntable, luckLeft);
+    PanelKit::SetShown(Turntable, luckLeft);
     bool wishLeft = false;
     for (const auto& [id, row] : wish::list()) wishLeft = wishLeft || StillLocked(row.part);
-    SetShown(Wish, wishLeft);
+    PanelKit::SetShown(Wish, wishLeft);
 }
 
 void UIMain::RefrshUI() { ApplyLabels(); }
@@ -283,12 +275,12 @@ void UIMain::OnTab(MainToggle kind) {
 }
 
 void UIMain::BoardActive(bool isBool) {
-    SetShown(btnGroup, isBool);
-    SetShown(WardrobeBtn, isBool);
-    SetShown(DressUpUI, isBool);
-    SetShown(DisplayBoardBtn, isBool);
-    SetShown(LeftBtn, isBool);
-    SetShown(ShowBoardBtn, !isBool);
+    PanelKit::SetShown(btnGroup, isBool);
+    PanelKit::SetShown(WardrobeBtn, isBool);
+    PanelKit::SetShown(DressUpUI, isBool);
+    PanelKit::SetShown(DisplayBoardBtn, isBool);
+    PanelKit::SetShown(LeftBtn, isBool);
+    PanelKit::SetShown(ShowBoardBtn, !isBool);
 }
 
 void UIMain::SetConteneInit_0() { SetGrid(content.Get(), {195, 272}, {20, 0}, 5); }
@@ -486,7 +478,7 @@ void UIMain::HD() {
             show = row && row->target <= counters[c];
         }
     }
-    SetShown(hd, show);
+    PanelKit::SetShown(hd, show);
 }
 
 void UIMain::ToRefrsh() {
@@ -494,8 +486,8 @@ void UIMain::ToRefrsh() {
     SetBornItem(true, MainToggle::dressup);
 }
 
-void UIMain::CloseWish() { SetShown(Wish, false); }
-void UIMain::CloseLuck() { SetShown(Turntable, false); }
+void UIMain::CloseWish() { PanelKit::SetShown(Wish, false); }
+void UIMain::CloseLuck() { PanelKit::SetShown(Turntable, false); }
 
 void UIMain::Clean() {
     if (eng::Image* stage = Photobg.Get()) ClearChildren(stage->gameObject(), 1);

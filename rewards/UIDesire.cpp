@@ -33,10 +33,6 @@ constexpr int kFreeWishSeconds = 86400;
 
 std::string Text(int id) { return Utility::GetLanguage(id, UIBase::playerData.currLanague); }
 
-void SetShown(const eng::Ref<eng::Button>& button, bool shown) {
-    if (eng::Button* b = button.Get()) b->gameObject().SetActive(shown);
-}
-
 }  // namespace
 
 UIDesire::UIDesire() {
@@ -103,7 +99,7 @@ void UIDesire::InitStartAddEvent() {
     wire(OpenWishWardUI, &UIDesire::ShowSuits);
     wire(toback, &UIDesire::Close);
 
-    SetShown(AdsBtn, playerData.WishCount <= 0);
+    PanelKit::SetShown(AdsBtn, playerData.WishCount <= 0);
     currdic = LockedWishParts();
 }
 
@@ -127,7 +123,7 @@ void UIDesire::ShowCount() {
 void UIDesire::SetInit() {
     // The ticker may hand out the free wish while the panel is open: the video button then
     // goes, as it is only offered while no wish is left.
-    SetShown(AdsBtn, playerData.WishCount <= 0);
+    PanelKit::SetShown(AdsBtn, playerData.WishCount <= 0);
     if (playerData.WishCount > 0)
         ShowCount();
     else if (eng::Text* t = time.Get())
@@ -159,7 +155,7 @@ void UIDesire::Wish() {
     data.WishCount -= 1;
     Randomdesir();
     if (data.WishCount <= 0) {
-        SetShown(AdsBtn, true);
+        PanelKit::SetShown(AdsBtn, true);
         if (data.WishPauseTime == 0) data.WishPauseTime = kFreeWishSeconds;
         data.WishSaveTime = GetTime() + data.WishPauseTime;
     }
@@ -194,7 +190,7 @@ void UIDesire::GrantVideoWish(const eng::Ref<UIDesire>& panel) {
     playerData.WishCount += 1;
     UIDesire* p = panel.Get();
     if (!p || p->IsDestroying()) return;
-    SetShown(p->AdsBtn, false);
+    PanelKit::SetShown(p->AdsBtn, false);
     p->ShowCount();
 }
 

@@ -15,10 +15,6 @@
 
 namespace PKLobbyKit {
 
-void PlayClick() {
-    if (GameManager* gm = GameManager::instance.Get()) gm->addBtnMusic(gm->Trf, gm->btn);
-}
-
 std::string Text(int id) { return Utility::GetLanguage(id, UIBase::playerData.currLanague); }
 
 void SetChildActive(eng::SceneObject* parent, std::string_view name, bool active) {

@@ -21,21 +21,8 @@ struct Class_suit;
 // Main thread only.
 namespace PKLobbyKit {
 
-// The button click sound (GameManager plays it only while music is on).
-void PlayClick();
-
 // Text `id` in the player's language.
 std::string Text(int id);
-
-// The component T on the child at `path`; null, with one log line naming `who`, when the
-// child or the component is missing.
-template <class T>
-T* FindWidget(eng::SceneObject& root, std::string_view path, std::string_view who) {
-    eng::SceneObject* o = root.FindChild(path);
-    T* widget = o ? o->GetComponent<T>() : nullptr;
-    if (!widget) eng::LogWarning(std::string(who) + ": no widget at " + std::string(path));
-    return widget;
-}
 
 // Shows or hides the child `name` of `parent`; nothing when either is missing.
 void SetChildActive(eng::SceneObject* parent, std::string_view name, bool active);

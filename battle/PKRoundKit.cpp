@@ -41,12 +41,4 @@ std::shared_ptr<eng::Sprite> WornSprite(const std::string& id, int* slot) {
 
 std::string Text(int id) { return Utility::GetLanguage(id, UIBase::playerData.currLanague); }
 
-void PlayClick() {
-    if (GameManager* gm = GameManager::instance.Get()) gm->addBtnMusic(gm->Trf, gm->btn);
-}
-
-void PlayChange() {
-    if (GameManager* gm = GameManager::instance.Get()) gm->addBtnMusic(gm->Trf, gm->huanzhuang);
-}
-
 }  // namespace PKRoundKit

@@ -27,8 +27,5 @@ std::shared_ptr<eng::Sprite> WornSprite(const std::string& id, int* slot = nullp
 // Text `id` in the player's language.
 std::string Text(int id);
 
-// Click and item-change sounds; both silent while music is off.
-void PlayClick();
-void PlayChange();
 
 }  // namespace PKRoundKit

@@ -7,8 +7,9 @@
 #include "battle/PKRewardHook.h"
 #include "battle/UIPkItemInfo.h"
 #include "battle/UISettingName.h"
+#include "core/PanelKit.h"
+#include "core/UIModel.h"
 #include "core/Utility.h"
-#include "dressing/UIModel.h"
 #include "platform/device/device.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -52,20 +53,20 @@ void UIPK::Deserialize(const eng::TemplateFields& fields) {
 
 void UIPK::Init() {
     eng::SceneObject& root = gameObject();
-    close = PKLobbyKit::FindWidget<eng::Button>(root, "bg/close", "UIPK");
-    jindu = PKLobbyKit::FindWidget<eng::Slider>(root, "bg/socreEmpty/Slider", "UIPK");
-    go = PKLobbyKit::FindWidget<eng::Button>(root, "bg/socreEmpty/go", "UIPK");
-    title = PKLobbyKit::FindWidget<eng::Text>(root, "bg/title/Text", "UIPK");
-    tiaozhan = PKLobbyKit::FindWidget<eng::Text>(root, "bg/socreEmpty/go/Text", "UIPK");
-    rongyu = PKLobbyKit::FindWidget<eng::Text>(root, "bg/socreEmpty/Tips/Text", "UIPK");
+    close = PanelKit::FindWidget<eng::Button>(root, "bg/close", "UIPK");
+    jindu = PanelKit::FindWidget<eng::Slider>(root, "bg/socreEmpty/Slider", "UIPK");
+    go = PanelKit::FindWidget<eng::Button>(root, "bg/socreEmpty/go", "UIPK");
+    title = PanelKit::FindWidget<eng::Text>(root, "bg/title/Text", "UIPK");
+    tiaozhan = PanelKit::FindWidget<eng::Text>(root, "bg/socreEmpty/go/Text", "UIPK");
+    rongyu = PanelKit::FindWidget<eng::Text>(root, "bg/socreEmpty/Tips/Text", "UIPK");
     content = root.FindChild("bg/rank/Scroll View/Viewport/Content");
-    IntroduceBtn = PKLobbyKit::FindWidget<eng::Button>(root, "bg/socreEmpty/IntroduceBtn", "UIPK");
-    showUIModel = PKLobbyKit::FindWidget<UIModel>(root, "bg/UIModel", "UIPK");
-    selfImageHead = PKLobbyKit::FindWidget<eng::Image>(root, "bg/info/kuang", "UIPK");
-    myList = PKLobbyKit::FindWidget<eng::Text>(root, "bg/info/thelist", "UIPK");
-    _listRank = PKLobbyKit::FindWidget<eng::Text>(root, "bg/info/paiming", "UIPK");
-    rank = PKLobbyKit::FindWidget<eng::Text>(root, "bg/info/rank", "UIPK");
-    pkCountText = PKLobbyKit::FindWidget<eng::Text>(root, "bg/socreEmpty/Time", "UIPK");
+    IntroduceBtn = PanelKit::FindWidget<eng::Button>(root, "bg/socreEmpty/IntroduceBtn", "UIPK");
+    showUIModel = PanelKit::FindWidget<UIModel>(root, "bg/UIModel", "UIPK");
+    selfImageHead = PanelKit::FindWidget<eng::Image>(root, "bg/info/kuang", "UIPK");
+    myList = PanelKit::FindWidget<eng::Text>(root, "bg/info/thelist", "UIPK");
+    _listRank = PanelKit::FindWidget<eng::Text>(root, "bg/info/paiming", "UIPK");
+    rank = PanelKit::FindWidget<eng::Text>(root, "bg/info/rank", "UIPK");
+    pkCountText = PanelKit::FindWidget<eng::Text>(root, "bg/socreEmpty/Time", "UIPK");
     if (arrToggle.size() != intList.size())
         eng::LogWarning("UIPK: " + std::to_string(arrToggle.size()) + " reward toggles, expected 5");
 
@@ -96,7 +97,7 @@ void UIPK::InitStartAddEvent() {
         if (!t) continue;
         eng::Ref<eng::Toggle> tog(t);
         t->onValueChanged.AddListener([self, tog, i](bool) {
-            PKLobbyKit::PlayClick();
+            PanelKit::PlayClick();
             if (UIPK* lobby = self.Get()) lobby->ToggleEvent(static_cast<int>(i), tog.Get());
         });
     }
@@ -270,7 +271,7 @@ bool UIPK::SpendAttempt() {
 
 void UIPK::Challenge() {
     if (!SpendAttempt()) return;
-    PKLobbyKit::PlayClick();
+    PanelKit::PlayClick();
     eng::Prefs& prefs = eng::Prefs::Shared();
     if (prefs.GetString("FirstOpenPk").empty()) {
         prefs.SetString("FirstOpenPk", "1");
@@ -283,7 +284,7 @@ void UIPK::Challenge() {
 }
 
 void UIPK::CloseLobby() {
-    PKLobbyKit::PlayClick();
+    PanelKit::PlayClick();
     RemovePanel(UIPanelType::UIPK);
     if (GetPanelObject(UIPanelType::UIWardrobe)) ActivePanel(UIPanelType::UIWardrobe, true);
 }

@@ -3,6 +3,7 @@
 #include "battle/InstructPlayer.h"
 #include "battle/PKLobbyKit.h"
 #include "battle/UIPKGetSuit.h"
+#include "core/PanelKit.h"
 #include "core/Utility.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
@@ -67,7 +68,7 @@ void UIPKDescribe::InitStartAddEvent() {
     eng::Ref<UIPKDescribe> self(this);
     if (eng::Button* b = close.Get())
         b->onClick.AddListener([] {
-            PKLobbyKit::PlayClick();
+            PanelKit::PlayClick();
             RemovePanel(UIPanelType::UIPKDescribe);
         });
     if (eng::Button* b = toGo.Get())
@@ -148,7 +149,7 @@ void UIPKDescribe::Go() {
         eng::Log("UIPKDescribe: no theme yet");
         return;
     }
-    PKLobbyKit::PlayClick();
+    PanelKit::PlayClick();
     const bool locked = GetInfo();
     const int theme = suitId;
     RemovePanel(UIPanelType::UIPKDescribe);

@@ -5,6 +5,7 @@
 #include "battle/PKRoundKit.h"
 #include "core/AdGate.h"
 #include "core/InformationManager.h"
+#include "core/PanelKit.h"
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -43,7 +44,7 @@ void UIPKFail::InitStartAddEvent() {
         b->onClick.AddListener([ref, toLobby] {
             UIPKFail* panel = ref.Get();
             if (!panel) return;
-            PKRoundKit::PlayClick();
+            PanelKit::PlayClick();
             AdGate::Interstitial(panel, "int_vsfailed_ready", "int_vsfaile_play", [toLobby] { Leave(toLobby); });
         });
     }

@@ -5,6 +5,7 @@
 #include "battle/PKLobbyKit.h"
 #include "battle/PKRewardHook.h"
 #include "core/AdGate.h"
+#include "core/PanelKit.h"
 #include "core/Utility.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -79,7 +80,7 @@ void UIPKGetSuit::InitStartAddEvent() {
     for (const eng::Ref<eng::Button>& b : {close, nothanks})
         if (eng::Button* button = b.Get())
             button->onClick.AddListener([self] {
-                PKLobbyKit::PlayClick();
+                PanelKit::PlayClick();
                 if (UIPKGetSuit* panel = self.Get()) panel->ToPreparation();
             });
     if (eng::Button* b = dragnow.Get())
@@ -123,7 +124,7 @@ void UIPKGetSuit::BornItem() {
 
 void UIPKGetSuit::Draw() {
     BrenloApp::CustomEvent("VSsuitAD", "1");
-    PKLobbyKit::PlayClick();
+    PanelKit::PlayClick();
     eng::Log("UIPKGetSuit: draw tapped");
     eng::Ref<UIPKGetSuit> self(this);
     auto draw = [self] {

@@ -6,7 +6,8 @@
 #include "battle/UIPKReadlyShowItem.h"
 #include "battle/UIPKScores.h"
 #include "core/GameManager.h"
-#include "dressing/UIModel.h"
+#include "core/PanelKit.h"
+#include "core/UIModel.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -160,8 +161,8 @@ void UIPKReadly::ApplyLabels() {
     SetText(finishText, PKRoundKit::Text(kTextFinish));
 }
 
-void UIPKReadly::PlayClick() { PKRoundKit::PlayClick(); }
-void UIPKReadly::PlayChange() { PKRoundKit::PlayChange(); }
+void UIPKReadly::PlayClick() { PanelKit::PlayClick(); }
+void UIPKReadly::PlayChange() { PanelKit::PlayChange(); }
 
 // [Item list] ---------------------------------------------------------------------------
 

@@ -6,8 +6,8 @@
 
 #include "battle/PKRoundKit.h"
 #include "core/AdGate.h"
-#include "dressing/Tips.h"
-#include "dressing/UIModel.h"
+#include "core/Tips.h"
+#include "core/UIModel.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/templates.h"

@@ -10,8 +10,9 @@
 #include "core/AdGate.h"
 #include "core/InformationManager.h"
 #include "core/ItemDataLayers.h"
+#include "core/PanelKit.h"
+#include "core/UIModel.h"
 #include "core/Utility.h"
-#include "dressing/UIModel.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
 #include "platform/http/json_fields.h"
@@ -49,15 +50,6 @@ void SetText(const eng::Ref<eng::Text>& text, const std::string& value) {
     if (eng::Text* t = text.Get()) t->text = value;
 }
 
-void SetShown(const eng::Ref<eng::SceneObject>& o, bool shown) {
-    if (eng::SceneObject* object = o.Get()) object->SetActive(shown);
-}
-
-template <class T>
-void SetShown(const eng::Ref<T>& c, bool shown) {
-    if (T* component = c.Get()) component->gameObject().SetActive(shown);
-}
-
 }  // namespace
 
 void UIPKScores::Deserialize(const eng::TemplateFields& fields) {
@@ -70,9 +62,9 @@ void UIPKScores::Deserialize(const eng::TemplateFields& fields) {
 }
 
 void UIPKScores::Init() {
-    SetShown(tog, false);
-    SetShown(over, false);
-    SetShown(score, false);
+    PanelKit::SetShown(tog, false);
+    PanelKit::SetShown(over, false);
+    PanelKit::SetShown(score, false);
     selfScore = FindText(gameObject(), "bg/scoresSelf/Text");
     aiScore = FindText(gameObject(), "bg/scoresAi/Text");
     SetText(selfScore, "0");
@@ -171,9 +163,9 @@ void UIPKScores::ShowResult(int selfTotal, int aiTotal) {
             outline->effectColor = won ? kVictoryOutline : kDefeatOutline;
     }
     SetText(scoreText, won ? "+20" : "+5");
-    SetShown(tog, true);
-    SetShown(score, true);
-    SetShown(over, true);
+    PanelKit::SetShown(tog, true);
+    PanelKit::SetShown(score, true);
+    PanelKit::SetShown(over, true);
     resultShown_ = true;
     RefrshUI();
 }
@@ -207,7 +199,7 @@ void UIPKScores::OnContinue() {
     // One booking per round, however often Continue is tapped before the panel leaves.
     if (continued_) return;
     continued_ = true;
-    PKRoundKit::PlayClick();
+    PanelKit::PlayClick();
     if (ShownNumber(aiScore) < ShownNumber(selfScore)) {
         playerData.pkWinCount += 1;
         BrenloSDK::BrenloApp::CustomEvent("VSwinner", "1");

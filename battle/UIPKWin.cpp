@@ -3,6 +3,7 @@
 #include "battle/PKRoundKit.h"
 #include "core/AdGate.h"
 #include "core/InformationManager.h"
+#include "core/PanelKit.h"
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -27,7 +28,7 @@ void UIPKWin::InitStartAddEvent() {
         b->onClick.AddListener([ref] {
             UIPKWin* panel = ref.Get();
             if (!panel) return;
-            PKRoundKit::PlayClick();
+            PanelKit::PlayClick();
             AdGate::Interstitial(panel, "int_vswon_ready", "int_vswon_play", [] {
                 RemovePanel(UIPanelType::UIPKWin);
                 if (!playerData.iscp) UniversalSaveDataByBF(InformationManager::SavePath(), playerData);

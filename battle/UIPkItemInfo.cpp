@@ -3,6 +3,7 @@
 #include "battle/PKLobbyKit.h"
 #include "battle/PlayerAiDate.h"
 #include "battle/UIPK.h"
+#include "core/PanelKit.h"
 #include "core/UIBase.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
@@ -23,11 +24,11 @@ void UIPkItemInfo::Deserialize(const eng::TemplateFields& fields) {
 
 void UIPkItemInfo::Awake() {
     eng::SceneObject& row = gameObject();
-    nameText = PKLobbyKit::FindWidget<eng::Text>(row, "kuang/titleName", "UIPkItemInfo");
-    scoreText = PKLobbyKit::FindWidget<eng::Text>(row, "kuang/scoreText", "UIPkItemInfo");
-    headImage = PKLobbyKit::FindWidget<eng::Image>(row, "kuang/portraitID", "UIPkItemInfo");
-    RankingText = PKLobbyKit::FindWidget<eng::Text>(row, "kuang/firstText", "UIPkItemInfo");
-    rankImage = PKLobbyKit::FindWidget<eng::Image>(row, "kuang/first", "UIPkItemInfo");
+    nameText = PanelKit::FindWidget<eng::Text>(row, "kuang/titleName", "UIPkItemInfo");
+    scoreText = PanelKit::FindWidget<eng::Text>(row, "kuang/scoreText", "UIPkItemInfo");
+    headImage = PanelKit::FindWidget<eng::Image>(row, "kuang/portraitID", "UIPkItemInfo");
+    RankingText = PanelKit::FindWidget<eng::Text>(row, "kuang/firstText", "UIPkItemInfo");
+    rankImage = PanelKit::FindWidget<eng::Image>(row, "kuang/first", "UIPkItemInfo");
 }
 
 void UIPkItemInfo::Start() {

@@ -4,6 +4,7 @@
 #include "core/SetCameraAndCanvas.h"
 #include "core/TimeManager.h"
 #include "core/UIManager.h"
+#include "core/UIModel.h"
 #include "core/UINoNetWork.h"
 #include "platform/engine/templates.h"
 
@@ -12,5 +13,6 @@ void RegisterCoreComponents() {
     eng::ComponentRegistry::Register<SetCameraAndCanvas>("SetCameraAndCanvas");
     eng::ComponentRegistry::Register<TimeManager>("TimeManager");
     eng::ComponentRegistry::Register<UIManager>("UIManager");
+    eng::ComponentRegistry::Register<UIModel>("UIModel");
     eng::ComponentRegistry::Register<UINoNetWork>("UINoNetWork");
 }

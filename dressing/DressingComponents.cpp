@@ -5,12 +5,10 @@
 #include "dressing/UIColor.h"
 #include "dressing/UIContentBtn.h"
 #include "dressing/UILableBtn.h"
-#include "dressing/UIModel.h"
 #include "dressing/UIPromptJump.h"
 #include "platform/engine/templates.h"
 
 void RegisterDressingComponents() {
-    eng::ComponentRegistry::Register<UIModel>("UIModel");
     eng::ComponentRegistry::Register<UIAttire>("UIAttire");
     eng::ComponentRegistry::Register<UIAttireShowItem>("UIAttireShowItem");
     eng::ComponentRegistry::Register<UIColor>("UIColor");

@@ -8,10 +8,11 @@
 #include "core/GameManager.h"
 #include "core/InformationManager.h"
 #include "core/ItemDataLayers.h"
+#include "core/PanelKit.h"
+#include "core/UIModel.h"
 #include "core/Utility.h"
 #include "dressing/UIAttireShowItem.h"
 #include "dressing/UIMain.h"
-#include "dressing/UIModel.h"
 #include "dressing/UISaveTip.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -134,14 +135,6 @@ bool AnyWishPartLocked() {
     return false;
 }
 
-template <class T>
-T* FindWidget(eng::SceneObject& root, const char* path) {
-    eng::SceneObject* o = root.FindChild(path);
-    T* widget = o ? o->GetComponent<T>() : nullptr;
-    if (!widget) eng::LogWarning(std::string("UIAttire: no widget at ") + path);
-    return widget;
-}
-
 void SetText(const eng::Ref<eng::Text>& text, int id) {
     if (eng::Text* t = text.Get()) t->text = Utility::GetLanguage(id, UIBase::playerData.currLanague);
 }
@@ -175,20 +168,20 @@ void UIAttire::Init() {
     eng::SceneObject& root = gameObject();
     content = root.FindChild("BG/Scroll View/Viewport/Content");
     btnItem = root.FindChild("BG/Scroll View/Viewport/showItem");
-    uimodel = FindWidget<UIModel>(root, "BG/UIModel");
+    uimodel = PanelKit::FindWidget<UIModel>(root, "BG/UIModel", "UIAttire");
     colorbg = root.FindChild("BG/colorbg");
     if (!content || !btnItem || !colorbg) eng::LogWarning("UIAttire: " + root.Path() + " lacks the list or colour bar");
 
-    toBack = FindWidget<eng::Button>(root, "BG/topLeft/toBack");
-    toSave = FindWidget<eng::Button>(root, "BG/topRight/Button");
-    toResh = FindWidget<eng::Button>(root, "BG/topRight/Button (1)");
-    toMusic = FindWidget<eng::Button>(root, "BG/topRight/Button (2)");
-    toWardrobe = FindWidget<eng::Button>(root, "BG/topRight/Button (3)");
-    diy = FindWidget<eng::Button>(root, "BG/topRight/diy");
-    baocun = FindWidget<eng::Text>(root, "BG/topRight/Button/Image/Text");
-    chongzhi = FindWidget<eng::Text>(root, "BG/topRight/Button (1)/Image/Text");
-    shengyin = FindWidget<eng::Text>(root, "BG/topRight/Button (2)/Image/Text");
-    yigui = FindWidget<eng::Text>(root, "BG/topRight/Button (3)/Image/Text");
+    toBack = PanelKit::FindWidget<eng::Button>(root, "BG/topLeft/toBack", "UIAttire");
+    toSave = PanelKit::FindWidget<eng::Button>(root, "BG/topRight/Button", "UIAttire");
+    toResh = PanelKit::FindWidget<eng::Button>(root, "BG/topRight/Button (1)", "UIAttire");
+    toMusic = PanelKit::FindWidget<eng::Button>(root, "BG/topRight/Button (2)", "UIAttire");
+    toWardrobe = PanelKit::FindWidget<eng::Button>(root, "BG/topRight/Button (3)", "UIAttire");
+    diy = PanelKit::FindWidget<eng::Button>(root, "BG/topRight/diy", "UIAttire");
+    baocun = PanelKit::FindWidget<eng::Text>(root, "BG/topRight/Button/Image/Text", "UIAttire");
+    chongzhi = PanelKit::FindWidget<eng::Text>(root, "BG/topRight/Button (1)/Image/Text", "UIAttire");
+    shengyin = PanelKit::FindWidget<eng::Text>(root, "BG/topRight/Button (2)/Image/Text", "UIAttire");
+    yigui = PanelKit::FindWidget<eng::Text>(root, "BG/topRight/Button (3)/Image/Text", "UIAttire");
 
     // The photo cameras belong to the scene; the save flow needs them, the list does not.
     MainCamera = eng::Camera::FindByName("Main Camera");
@@ -286,13 +279,8 @@ void UIAttire::OpenSaveTip(int textId, int kind) {
     dialog->SetInfo(Utility::GetLanguage(textId, playerData.currLanague), kind);
 }
 
-void UIAttire::PlayClick() {
-    if (GameManager* gm = GameManager::instance.Get()) gm->addBtnMusic(gm->Trf, gm->btn);
-}
-
-void UIAttire::PlayChange() {
-    if (GameManager* gm = GameManager::instance.Get()) gm->addBtnMusic(gm->Trf, gm->huanzhuang);
-}
+void UIAttire::PlayClick() { PanelKit::PlayClick(); }
+void UIAttire::PlayChange() { PanelKit::PlayChange(); }
 
 void UIAttire::ReceiveToChildren(const std::string& name) { StartCoroutine(BornItem(name)); }
 

@@ -5,9 +5,9 @@
 
 #include "core/AdGate.h"
 #include "core/InformationManager.h"
+#include "core/Tips.h"
+#include "core/UIModel.h"
 #include "core/Utility.h"
-#include "dressing/Tips.h"
-#include "dressing/UIModel.h"
 #include "dressing/UIPromptJump.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"

@@ -4,8 +4,9 @@
 
 #include "core/AdGate.h"
 #include "core/InformationManager.h"
+#include "core/PanelKit.h"
+#include "core/Tips.h"
 #include "core/Utility.h"
-#include "dressing/Tips.h"
 #include "dressing/UIAttire.h"
 #include "dressing/UIDIYDye.h"
 #include "platform/engine/log.h"
@@ -37,10 +38,6 @@ constexpr std::array<PreviewPlace, kTemplates> kPreview = {{{{550, 950}, {-4, 11
                                                             {{650, 1230}, {0, 87, 0}}}};
 
 std::string Tr(int id) { return Utility::GetLanguage(id, UIBase::playerData.currLanague); }
-
-void SetShown(const eng::Ref<eng::Button>& button, bool shown) {
-    if (eng::Button* b = button.Get()) b->gameObject().SetActive(shown);
-}
 
 std::shared_ptr<eng::Sprite> WholeSprite(const std::shared_ptr<eng::Texture>& texture) {
     auto sprite = std::make_shared<eng::Sprite>();
@@ -108,8 +105,8 @@ void UIDIY::Init() {
 
 void UIDIY::InitActive() {
     ShowPreviews();
-    SetShown(putOn, false);
-    SetShown(make, false);
+    PanelKit::SetShown(putOn, false);
+    PanelKit::SetShown(make, false);
 }
 
 void UIDIY::InitStartAddEvent() {
@@ -159,7 +156,7 @@ void UIDIY::SelectEvent(eng::Button* btn) {
         if (look) look->sprite = b == btn ? selectSprite : nomalSprite;
         if (b == btn) {
             seletInt = a;
-            SetShown(putOn, eng::Files::IsFile(DesignPath(a + 1)));
+            PanelKit::SetShown(putOn, eng::Files::IsFile(DesignPath(a + 1)));
             if (a >= 1 && playerData.diyLuck[std::size_t(a - 1)] == 0) {
                 const int index = a;
                 eng::Ref<UIDIY> self(this);
@@ -173,7 +170,7 @@ void UIDIY::SelectEvent(eng::Button* btn) {
                 if (bought) return;  // the walk ends here: later buttons keep their look
             }
         }
-        SetShown(make, true);
+        PanelKit::SetShown(make, true);
         if (look) look->SetNativeSize();
         ShowLockIcon(a);
     }
@@ -192,8 +189,8 @@ void UIDIY::Unlock(int index, const eng::Ref<UIDIY>& chooser) {
         if (eng::Image* badge = panel->arrLockDiy[std::size_t(index - 1)].Get()) badge->gameObject().SetActive(false);
     UniversalSaveDataByBF(InformationManager::SavePath(), playerData);
     if (panel && panel->seletInt == index) {
-        SetShown(panel->putOn, eng::Files::IsFile(DesignPath(index + 1)));
-        SetShown(panel->make, true);
+        PanelKit::SetShown(panel->putOn, eng::Files::IsFile(DesignPath(index + 1)));
+        PanelKit::SetShown(panel->make, true);
     }
 }
 

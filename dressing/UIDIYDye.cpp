@@ -8,6 +8,7 @@
 #include "core/AdGate.h"
 #include "core/GameManager.h"
 #include "core/InformationManager.h"
+#include "core/PanelKit.h"
 #include "core/TweenKit.h"
 #include "core/Utility.h"
 #include "dressing/UIDIY.h"
@@ -63,14 +64,6 @@ constexpr std::array<Placement, kTemplates> kPlacement = {{{{-10, 362.3f}, {-10,
 
 std::string Tr(int id) { return Utility::GetLanguage(id, UIBase::playerData.currLanague); }
 
-template <class T>
-T* FindWidget(eng::SceneObject& root, const char* path) {
-    eng::SceneObject* o = root.FindChild(path);
-    T* widget = o ? o->GetComponent<T>() : nullptr;
-    if (!widget) eng::LogWarning(std::string("UIDIYDye: no widget at ") + path);
-    return widget;
-}
-
 std::optional<eng::Color> ColorFromHex(std::string_view hex) {
     if (!hex.empty() && hex.front() == '#') hex.remove_prefix(1);
     unsigned value = 0;
@@ -84,14 +77,6 @@ std::shared_ptr<eng::Texture> WritableCopy(const eng::Texture& source) {
     copy->pixels = source.pixels;
     copy->path = source.path;
     return copy;
-}
-
-void SetShown(eng::SceneObject* o, bool shown) {
-    if (o) o->SetActive(shown);
-}
-template <class T>
-void SetShown(const eng::Ref<T>& widget, bool shown) {
-    if (T* w = widget.Get()) w->gameObject().SetActive(shown);
 }
 
 }  // namespace
@@ -123,15 +108,15 @@ void UIDIYDye::Init() {
     MainCamera = eng::Camera::FindByName("Main Camera");
     AttCamera = eng::Camera::FindByName("Camera4");
     if (!MainCamera || !AttCamera) eng::LogWarning("UIDIYDye: the scene lacks \"Main Camera\" or \"Camera4\"");
-    rawImage = FindWidget<eng::RawImage>(root, "RawImage");
-    line = FindWidget<eng::RawImage>(root, "Line");
-    modelRawimage = FindWidget<eng::RawImage>(root, "modelRawImage");
+    rawImage = PanelKit::FindWidget<eng::RawImage>(root, "RawImage", "UIDIYDye");
+    line = PanelKit::FindWidget<eng::RawImage>(root, "Line", "UIDIYDye");
+    modelRawimage = PanelKit::FindWidget<eng::RawImage>(root, "modelRawImage", "UIDIYDye");
     paperEvent = root.GetComponent<eng::EventTrigger>();
     if (!paperEvent) eng::LogWarning("UIDIYDye: " + root.Path() + " has no EventTrigger for the paper");
 
-    SetShown(putOn, false);
+    PanelKit::SetShown(putOn, false);
     CreatItem(GameManager::purityAtlas, DIYType::purity);
-    SetShown(hand.Get(), false);
+    PanelKit::SetShown(hand.Get(), false);
     if (eng::RawImage* paper = uiTex.Get()) {
         if (paper->texture && paper->texture->Valid()) paper->texture = WritableCopy(*paper->texture);
         mWidth = paper->texture ? paper->texture->width : 0;
@@ -217,11 +202,11 @@ void UIDIYDye::Update() {
     if (HandTimeCD >= kHandIdleSeconds && !isChronography) {
         isChronography = true;
         HandTimeCD = 0;
-        SetShown(hand.Get(), true);
+        PanelKit::SetShown(hand.Get(), true);
     }
     if (eng::Input::touchCount() > 0 || eng::Input::GetMouseButton(0)) {
         HandTimeCD = 0;
-        SetShown(hand.Get(), false);
+        PanelKit::SetShown(hand.Get(), false);
         isChronography = false;
     } else {
         HandTimeCD += eng::Time().deltaTime;
@@ -479,15 +464,15 @@ void UIDIYDye::ItemUp(eng::SceneObject& sticker, eng::Vec2 screenPos) {
 // ---- steps ----
 
 void UIDIYDye::OnNext() {
-    SetShown(nextBtn, false);
-    SetShown(putOn, true);
-    for (const eng::Ref<eng::Toggle>& tab : listBtn) SetShown(tab, false);
+    PanelKit::SetShown(nextBtn, false);
+    PanelKit::SetShown(putOn, true);
+    for (const eng::Ref<eng::Toggle>& tab : listBtn) PanelKit::SetShown(tab, false);
     // The entries stay, so the paper still takes presses and releases but paints no more.
     if (eng::EventTrigger* trigger = paperEvent.Get())
         for (eng::EventTrigger::Entry& entry : trigger->triggers)
             if (entry.eventID == eng::EventTriggerType::Drag || entry.eventID == eng::EventTriggerType::PointerDown)
                 entry.callback.RemoveAllListeners();
-    SetShown(clean, false);
+    PanelKit::SetShown(clean, false);
     CreatItem(GameManager::DIY_pet, DIYType::decorate);
 }
 

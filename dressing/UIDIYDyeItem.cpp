@@ -6,9 +6,9 @@
 
 #include "core/AdGate.h"
 #include "core/InformationManager.h"
+#include "core/Tips.h"
 #include "core/UIBase.h"
 #include "core/Utility.h"
-#include "dressing/Tips.h"
 #include "dressing/UIDIYDye.h"
 #include "platform/engine/log.h"
 #include "platform/ui/button.h"

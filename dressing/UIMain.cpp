@@ -8,6 +8,7 @@
 #include "core/AdGate.h"
 #include "core/GameManager.h"
 #include "core/InformationManager.h"
+#include "core/PanelKit.h"
 #include "core/Utility.h"
 #include "dressing/UIMainBtn.h"
 #include "dressing/UIMainSaveItem.h"
@@ -37,24 +38,8 @@ constexpr std::uint64_t kMaxPhotoBytes = 48ull << 20;
 // Chest thresholds of the achievement points, chest 0 to 4.
 constexpr std::array<int, 5> kChestPoints{250, 500, 1000, 3000, 4500};
 
-template <class T>
-T* FindWidget(eng::SceneObject& root, const char* path) {
-    eng::SceneObject* o = root.FindChild(path);
-    T* widget = o ? o->GetComponent<T>() : nullptr;
-    if (!widget) eng::LogWarning(std::string("UIMain: no widget at ") + path);
-    return widget;
-}
-
 void SetText(const eng::Ref<eng::Text>& text, int id) {
     if (eng::Text* t = text.Get()) t->text = Utility::GetLanguage(id, UIBase::playerData.currLanague);
-}
-
-void SetShown(const eng::Ref<eng::SceneObject>& o, bool shown) {
-    if (eng::SceneObject* obj = o.Get()) obj->SetActive(shown);
-}
-template <class T>
-void SetShown(const eng::Ref<T>& c, bool shown) {
-    if (T* comp = c.Get()) comp->gameObject().SetActive(shown);
 }
 
 // A lock-map entry that exists and is not "false"; absent entries count as owned.
@@ -145,29 +130,29 @@ void UIMain::Deserialize(const eng::TemplateFields& f) {
 
 void UIMain::Init() {
     eng::SceneObject& root = gameObject();
-    diy = FindWidget<eng::Button>(root, "btnGroup/diy");
-    clean = FindWidget<eng::Button>(root, "btnGroup/clean");
+    diy = PanelKit::FindWidget<eng::Button>(root, "btnGroup/diy", "UIMain");
+    clean = PanelKit::FindWidget<eng::Button>(root, "btnGroup/clean", "UIMain");
     itemBtn = root.FindChild("di_bg/Scroll View/dress");
     content = root.FindChild("di_bg/Scroll View/Viewport/Content");
-    dressup = FindWidget<eng::Toggle>(root, "di_bg/tag/Dressup");
-    WardrobeBtn = FindWidget<eng::Button>(root, "WardrobeBtn");
-    DisplayBoardBtn = FindWidget<eng::Button>(root, "PutAway");
-    ShowBoardBtn = FindWidget<eng::Button>(root, "open");
-    Photograph = FindWidget<eng::Button>(root, "btnGroup/photograph");
-    Audio = FindWidget<eng::Button>(root, "btnGroup/audio");
-    Delete = FindWidget<eng::Image>(root, "delete");
+    dressup = PanelKit::FindWidget<eng::Toggle>(root, "di_bg/tag/Dressup", "UIMain");
+    WardrobeBtn = PanelKit::FindWidget<eng::Button>(root, "WardrobeBtn", "UIMain");
+    DisplayBoardBtn = PanelKit::FindWidget<eng::Button>(root, "PutAway", "UIMain");
+    ShowBoardBtn = PanelKit::FindWidget<eng::Button>(root, "open", "UIMain");
+    Photograph = PanelKit::FindWidget<eng::Button>(root, "btnGroup/photograph", "UIMain");
+    Audio = PanelKit::FindWidget<eng::Button>(root, "btnGroup/audio", "UIMain");
+    Delete = PanelKit::FindWidget<eng::Image>(root, "delete", "UIMain");
     DressUpUI = root.FindChild("di_bg");
     btnGroup = root.FindChild("btnGroup");
-    Photobg = FindWidget<eng::Image>(root, "bg");
-    effBG = FindWidget<eng::Image>(root, "bg/eff");
-    achieve = FindWidget<eng::Button>(root, "btnGroup/achieve");
+    Photobg = PanelKit::FindWidget<eng::Image>(root, "bg", "UIMain");
+    effBG = PanelKit::FindWidget<eng::Image>(root, "bg/eff", "UIMain");
+    achieve = PanelKit::FindWidget<eng::Button>(root, "btnGroup/achieve", "UIMain");
     if (!itemBtn || !content || !DressUpUI || !btnGroup) eng::LogWarning("UIMain: " + root.Path() + " lacks its palette");
     if (eng::Image* del = Delete.Get()) deleteRest = del->transform().localPosition();
 
     // The effect shows once one is chosen.
     if (eng::Image* eff = effBG.Get(); eff && !eff->sprite) eff->SetEnabled(false);
-    SetShown(itemBtn, false);
-    SetShown(ShowBoardBtn, false);
+    PanelKit::SetShown(itemBtn, false);
+    PanelKit::SetShown(ShowBoardBtn, false);
     if (eng::SceneObject* o = itemBtn2.Get()) o->SetActive(false);
     if (eng::SceneObject* o = saveItem.Get()) o->SetActive(false);
 }
@@ -181,10 +166,10 @@ void UIMain::InitStartAddEvent() {
 
     bool luckLeft = false;
     for (const auto& [id, row] : spin::list()) luckLeft = luckLeft || StillLocked(row.resourceid);
-    SetShown(Turntable, luckLeft);
+    PanelKit::SetShown(Turntable, luckLeft);
     bool wishLeft = false;
     for (const auto& [id, row] : wish::list()) wishLeft = wishLeft || StillLocked(row.part);
-    SetShown(Wish, wishLeft);
+    PanelKit::SetShown(Wish, wishLeft);
 }
 
 void UIMain::RefrshUI() { ApplyLabels(); }
@@ -291,12 +276,12 @@ void UIMain::OnTab(MainToggle kind) {
 }
 
 void UIMain::BoardActive(bool isBool) {
-    SetShown(btnGroup, isBool);
-    SetShown(WardrobeBtn, isBool);
-    SetShown(DressUpUI, isBool);
-    SetShown(DisplayBoardBtn, isBool);
-    SetShown(LeftBtn, isBool);
-    SetShown(ShowBoardBtn, !isBool);
+    PanelKit::SetShown(btnGroup, isBool);
+    PanelKit::SetShown(WardrobeBtn, isBool);
+    PanelKit::SetShown(DressUpUI, isBool);
+    PanelKit::SetShown(DisplayBoardBtn, isBool);
+    PanelKit::SetShown(LeftBtn, isBool);
+    PanelKit::SetShown(ShowBoardBtn, !isBool);
 }
 
 void UIMain::SetConteneInit_0() { SetGrid(content.Get(), {195, 272}, {20, 0}, 5); }
@@ -479,7 +464,7 @@ void UIMain::HD() {
             show = row && row->target <= counters[c];
         }
     }
-    SetShown(hd, show);
+    PanelKit::SetShown(hd, show);
 }
 
 void UIMain::ToRefrsh() {
@@ -487,20 +472,15 @@ void UIMain::ToRefrsh() {
     SetBornItem(true, MainToggle::dressup);
 }
 
-void UIMain::CloseWish() { SetShown(Wish, false); }
-void UIMain::CloseLuck() { SetShown(Turntable, false); }
+void UIMain::CloseWish() { PanelKit::SetShown(Wish, false); }
+void UIMain::CloseLuck() { PanelKit::SetShown(Turntable, false); }
 
 void UIMain::Clean() {
     if (eng::Image* stage = Photobg.Get()) ClearChildren(stage->gameObject(), 1);
     countNumber = 0;
 }
 
-void UIMain::PlayClick() {
-    if (GameManager* gm = GameManager::instance.Get()) gm->addBtnMusic(gm->Trf, gm->btn);
-}
-
-void UIMain::PlayChange() {
-    if (GameManager* gm = GameManager::instance.Get()) gm->addBtnMusic(gm->Trf, gm->huanzhuang);
-}
+void UIMain::PlayClick() { PanelKit::PlayClick(); }
+void UIMain::PlayChange() { PanelKit::PlayChange(); }
 
 UIMain* UIMain::Screen() { return GetPanel<UIMain>(UIPanelType::UIMain); }

@@ -1,6 +1,6 @@
 #include "dressing/UIPromptJump.h"
 
-#include "core/GameManager.h"
+#include "core/PanelKit.h"
 #include "core/Utility.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
@@ -10,10 +10,6 @@
 namespace {
 
 constexpr int kTextTitle = 18;
-
-void PlayClick() {
-    if (GameManager* gm = GameManager::instance.Get()) gm->addBtnMusic(gm->Trf, gm->btn);
-}
 
 }  // namespace
 
@@ -28,7 +24,7 @@ void UIPromptJump::InitStartAddEvent() {
     eng::Ref<UIPromptJump> ref(this);
     if (eng::Button* b = close.Get())
         b->onClick.AddListener([] {
-            PlayClick();
+            PanelKit::PlayClick();
             RemovePanel(UIPanelType::UIPromptJump);
         });
     if (eng::Button* b = go.Get())
@@ -61,7 +57,7 @@ std::optional<UIPanelType> UIPromptJump::TargetOf(int kind) {
 }
 
 void UIPromptJump::Go() {
-    PlayClick();
+    PanelKit::PlayClick();
     eng::Log("跳转到目标界面");
     if (std::optional<UIPanelType> target = TargetOf(countUI)) LoadPanel(*target, UICanvas());
     RemovePanel(UIPanelType::UIPromptJump);

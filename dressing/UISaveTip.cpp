@@ -1,7 +1,7 @@
 #include "dressing/UISaveTip.h"
 
 #include "core/AdGate.h"
-#include "core/GameManager.h"
+#include "core/PanelKit.h"
 #include "dressing/UIAttire.h"
 #include "dressing/UIMain.h"
 #include "platform/engine/log.h"
@@ -14,25 +14,13 @@ namespace {
 const char* const kAdReady = "int_savedoll_ready";
 const char* const kAdPlay = "int_savedoll_play";
 
-void PlayClick() {
-    if (GameManager* gm = GameManager::instance.Get()) gm->addBtnMusic(gm->Trf, gm->btn);
-}
-
-template <class T>
-T* FindWidget(eng::SceneObject& root, const char* path) {
-    eng::SceneObject* o = root.FindChild(path);
-    T* widget = o ? o->GetComponent<T>() : nullptr;
-    if (!widget) eng::LogWarning(std::string("UISaveTip: no widget at ") + path);
-    return widget;
-}
-
 }  // namespace
 
 void UISaveTip::Init() {
     eng::SceneObject& root = gameObject();
-    cancel_btn = FindWidget<eng::Button>(root, "bg/cancel");
-    sure_btn = FindWidget<eng::Button>(root, "bg/sure");
-    tips = FindWidget<eng::Text>(root, "bg/tips");
+    cancel_btn = PanelKit::FindWidget<eng::Button>(root, "bg/cancel", "UISaveTip");
+    sure_btn = PanelKit::FindWidget<eng::Button>(root, "bg/sure", "UISaveTip");
+    tips = PanelKit::FindWidget<eng::Text>(root, "bg/tips", "UISaveTip");
 }
 
 void UISaveTip::InitStartAddEvent() {
@@ -56,7 +44,7 @@ void UISaveTip::SetInfo(const std::string& str, int index) {
 void UISaveTip::SureEvent() {
     if (answered_) return;
     answered_ = true;
-    PlayClick();
+    PanelKit::PlayClick();
     eng::Ref<UISaveTip> self(this);
     AdGate::Interstitial(this, kAdReady, kAdPlay, [self] {
         if (UISaveTip* dialog = self.Get()) dialog->EventAds();
@@ -94,7 +82,7 @@ void UISaveTip::EventAds() {
 void UISaveTip::CancelEvent() {
     if (answered_) return;
     answered_ = true;
-    PlayClick();
+    PanelKit::PlayClick();
     RemovePanel(UIPanelType::UISaveTip);
     if (eventItem != 4) return;
 

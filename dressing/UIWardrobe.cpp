@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/GameManager.h"
+#include "core/PanelKit.h"
 #include "core/Utility.h"
 #include "dressing/UIWardrobeItem.h"
 #include "platform/engine/engine.h"
@@ -19,18 +19,6 @@ constexpr int kTextNotOwned = 31;
 constexpr int kTextOwned = 32;
 constexpr int kSuitComplete = 3;
 
-template <class T>
-T* FindWidget(eng::SceneObject& root, const char* path) {
-    eng::SceneObject* o = root.FindChild(path);
-    T* widget = o ? o->GetComponent<T>() : nullptr;
-    if (!widget) eng::LogWarning(std::string("UIWardrobe: no widget at ") + path);
-    return widget;
-}
-
-void PlayClick() {
-    if (GameManager* gm = GameManager::instance.Get()) gm->addBtnMusic(gm->Trf, gm->btn);
-}
-
 }  // namespace
 
 void UIWardrobe::Deserialize(const eng::TemplateFields& fields) {
@@ -42,9 +30,9 @@ void UIWardrobe::Deserialize(const eng::TemplateFields& fields) {
 
 void UIWardrobe::Init() {
     eng::SceneObject& root = gameObject();
-    noOwn = FindWidget<eng::Toggle>(root, "btnToggle/NotOwner");
-    own = FindWidget<eng::Toggle>(root, "btnToggle/Owner");
-    close = FindWidget<eng::Button>(root, "bg/close");
+    noOwn = PanelKit::FindWidget<eng::Toggle>(root, "btnToggle/NotOwner", "UIWardrobe");
+    own = PanelKit::FindWidget<eng::Toggle>(root, "btnToggle/Owner", "UIWardrobe");
+    close = PanelKit::FindWidget<eng::Button>(root, "bg/close", "UIWardrobe");
     ConteneInit();
 }
 
@@ -58,13 +46,13 @@ void UIWardrobe::InitStartAddEvent() {
     if (eng::Toggle* t = own.Get())
         t->onValueChanged.AddListener([self](bool ison) {
             if (!ison) return;
-            PlayClick();
+            PanelKit::PlayClick();
             if (UIWardrobe* closet = self.Get()) closet->ConteneInit2();
         });
     if (eng::Toggle* t = noOwn.Get())
         t->onValueChanged.AddListener([self](bool ison) {
             if (!ison) return;
-            PlayClick();
+            PanelKit::PlayClick();
             if (UIWardrobe* closet = self.Get()) closet->ConteneInit();
         });
 }
@@ -80,7 +68,7 @@ void UIWardrobe::ConteneInit() { FillList(false); }
 void UIWardrobe::ConteneInit2() { FillList(true); }
 
 void UIWardrobe::CloseEvent() {
-    PlayClick();
+    PanelKit::PlayClick();
     RemovePanel(UIPanelType::UIWardrobe);
 }
 

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <vector>
 
-#include "core/GameManager.h"
 #include "core/InformationManager.h"
 #include "core/UIBase.h"
 #include "core/Utility.h"
@@ -33,10 +32,6 @@ std::optional<int> ParseInt(std::string_view s) {
 }
 
 }  // namespace
-
-void PlayClick() {
-    if (GameManager* gm = GameManager::instance.Get()) gm->addBtnMusic(gm->Trf, gm->btn);
-}
 
 bool SaveRecord() { return UIBase::UniversalSaveDataByBF(InformationManager::SavePath(), UIBase::playerData); }
 

@@ -16,8 +16,6 @@ class SpriteAtlas;
 // Main thread only.
 namespace RewardKit {
 
-// The button click sound (only while music is on; GameManager checks it).
-void PlayClick();
 
 // Writes the whole player record; false (already logged by the writer) when it failed.
 bool SaveRecord();

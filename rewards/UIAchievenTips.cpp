@@ -1,5 +1,6 @@
 #include "rewards/UIAchievenTips.h"
 
+#include "core/PanelKit.h"
 #include "core/Utility.h"
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
@@ -24,7 +25,7 @@ void UIAchievenTips::InitStartAddEvent() {
     SetTexts();
     if (eng::Button* b = close.Get())
         b->onClick.AddListener([] {
-            RewardKit::PlayClick();
+            PanelKit::PlayClick();
             RemovePanel(UIPanelType::UIAchievenTips);
         });
 }

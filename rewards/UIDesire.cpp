@@ -4,8 +4,9 @@
 #include <utility>
 
 #include "core/AdGate.h"
+#include "core/PanelKit.h"
+#include "core/Tips.h"
 #include "core/Utility.h"
-#include "dressing/Tips.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
@@ -31,10 +32,6 @@ constexpr int kDragEventsPerStep = 4;
 constexpr int kFreeWishSeconds = 86400;
 
 std::string Text(int id) { return Utility::GetLanguage(id, UIBase::playerData.currLanague); }
-
-void SetShown(const eng::Ref<eng::Button>& button, bool shown) {
-    if (eng::Button* b = button.Get()) b->gameObject().SetActive(shown);
-}
 
 }  // namespace
 
@@ -102,7 +99,7 @@ void UIDesire::InitStartAddEvent() {
     wire(OpenWishWardUI, &UIDesire::ShowSuits);
     wire(toback, &UIDesire::Close);
 
-    SetShown(AdsBtn, playerData.WishCount <= 0);
+    PanelKit::SetShown(AdsBtn, playerData.WishCount <= 0);
     currdic = LockedWishParts();
 }
 
@@ -126,7 +123,7 @@ void UIDesire::ShowCount() {
 void UIDesire::SetInit() {
     // The ticker may hand out the free wish while the panel is open: the video button then
     // goes, as it is only offered while no wish is left.
-    SetShown(AdsBtn, playerData.WishCount <= 0);
+    PanelKit::SetShown(AdsBtn, playerData.WishCount <= 0);
     if (playerData.WishCount > 0)
         ShowCount();
     else if (eng::Text* t = time.Get())
@@ -151,14 +148,14 @@ void UIDesire::Wish() {
         RemovePanel(UIPanelType::UIDesire);
         return;
     }
-    RewardKit::PlayClick();
+    PanelKit::PlayClick();
     PlayerData& data = playerData;
     if (data.WishCount <= 0) return;
     data.wishallCount += 1;
     data.WishCount -= 1;
     Randomdesir();
     if (data.WishCount <= 0) {
-        SetShown(AdsBtn, true);
+        PanelKit::SetShown(AdsBtn, true);
         if (data.WishPauseTime == 0) data.WishPauseTime = kFreeWishSeconds;
         data.WishSaveTime = GetTime() + data.WishPauseTime;
     }
@@ -183,7 +180,7 @@ void UIDesire::Randomdesir() {
 
 void UIDesire::WishForVideo() {
     BrenloApp::CustomEvent("Wishingfree", "1");
-    RewardKit::PlayClick();
+    PanelKit::PlayClick();
     eng::Ref<UIDesire> ref(this);
     if (!AdGate::Rewarded("ad_wishing_ready", "ad_wishing_play", [ref] { GrantVideoWish(ref); }))
         Tips::Show(Text(kTextNoAds), 1.0f);
@@ -193,7 +190,7 @@ void UIDesire::GrantVideoWish(const eng::Ref<UIDesire>& panel) {
     playerData.WishCount += 1;
     UIDesire* p = panel.Get();
     if (!p || p->IsDestroying()) return;
-    SetShown(p->AdsBtn, false);
+    PanelKit::SetShown(p->AdsBtn, false);
     p->ShowCount();
 }
 
@@ -226,13 +223,13 @@ void UIDesire::OnPointUp(eng::PointerEventData*) {
 }
 
 void UIDesire::Close() {
-    RewardKit::PlayClick();
+    PanelKit::PlayClick();
     RemovePanel(UIPanelType::UIDesire);
     ActivePanel(UIPanelType::UIWardrobe, true);
 }
 
 void UIDesire::ShowSuits() {
-    RewardKit::PlayClick();
+    PanelKit::PlayClick();
     RemovePanel(UIPanelType::UIDesire);
     LoadPanel(UIPanelType::UIDesireSuit);
 }

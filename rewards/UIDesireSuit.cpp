@@ -1,6 +1,7 @@
 #include "rewards/UIDesireSuit.h"
 
 #include "core/AdGate.h"
+#include "core/PanelKit.h"
 #include "core/Utility.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
@@ -71,7 +72,7 @@ eng::Routine UIDesireSuit::SuitShow() {
 }
 
 void UIDesireSuit::Close() {
-    RewardKit::PlayClick();
+    PanelKit::PlayClick();
     // One interstitial per close, however often the button is tapped meanwhile.
     if (closing_) return;
     closing_ = true;

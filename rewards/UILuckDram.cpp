@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "core/AdGate.h"
+#include "core/PanelKit.h"
+#include "core/Tips.h"
 #include "core/Utility.h"
-#include "dressing/Tips.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
 #include "platform/tween/tweens.h"
@@ -117,7 +118,7 @@ void UILuckDram::Spin() {
         return;
     }
     if (eng::Button* b = anagin.Get()) b->interactable = false;
-    RewardKit::PlayClick();
+    PanelKit::PlayClick();
     GetReward();
     Invoke("ButtonType", kButtonDelaySeconds);
 }
@@ -235,7 +236,7 @@ void UILuckDram::FinishSpin(const eng::Ref<UILuckDram>& panel, const std::string
 }
 
 void UILuckDram::Close() {
-    RewardKit::PlayClick();
+    PanelKit::PlayClick();
     RemovePanel(UIPanelType::UILuckdraw);
     // The launch check made these hidden: closing the wheel leads on to them in turn.
     if (GetPanelObject(UIPanelType::UIDesire))

@@ -1,6 +1,7 @@
 #include "rewards/UIRate.h"
 
 #include "core/GameManager.h"
+#include "core/PanelKit.h"
 #include "core/Utility.h"
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
@@ -32,7 +33,7 @@ void UIRate::InitStartAddEvent() {
     OnRata(PjIndex);
     if (eng::Button* b = close.Get())
         b->onClick.AddListener([] {
-            RewardKit::PlayClick();
+            PanelKit::PlayClick();
             RemovePanel(UIPanelType::UIRate);
         });
     eng::Ref<UIRate> ref(this);

@@ -4,6 +4,7 @@
 
 #include "core/GameManager.h"
 #include "core/GetSDKinfo.h"
+#include "core/PanelKit.h"
 #include "core/Utility.h"
 #include "platform/device/device.h"
 #include "platform/engine/log.h"
@@ -113,7 +114,7 @@ void UISetting::ShowMusicFace() {
 
 void UISetting::SwitchMusic() {
     // The click plays before the switch, so it is heard only when music goes off.
-    RewardKit::PlayClick();
+    PanelKit::PlayClick();
     if (GameManager* gm = GameManager::instance.Get())
         gm->StopAudio();
     else

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/PanelCalls.h"
+#include "core/PanelKit.h"
 #include "core/Utility.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -129,7 +130,7 @@ void UIShowReward::PanduanSuit(int index) {
 }
 
 void UIShowReward::Claim() {
-    RewardKit::PlayClick();
+    PanelKit::PlayClick();
     RemovePanel(UIPanelType::UIShowReward);
     // The PK suit draw moves on once the drawn suit is complete.
     if (IPKSuitDraw* draw = PanelAs<IPKSuitDraw>(UIPanelType::UIPKGetSuit))

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PanelKit.h"
 #include "core/UIManager.h"
 #include "core/Utility.h"
 #include "platform/device/device.h"
@@ -92,7 +93,7 @@ void UISignIn::InitStartAddEvent() {
     eng::Ref<UISignIn> ref(this);
     if (eng::Button* b = close.Get())
         b->onClick.AddListener([] {
-            RewardKit::PlayClick();
+            PanelKit::PlayClick();
             RemovePanel(UIPanelType::UISignIn);
         });
     if (eng::Button* b = signinBtn.Get())
@@ -121,7 +122,7 @@ void UISignIn::Claim() {
         return;
     }
     BrenloSDK::BrenloApp::CustomEvent("singin", "1");
-    RewardKit::PlayClick();
+    PanelKit::PlayClick();
     // The day recorded is the day of this claim, also for a panel left open past midnight.
     GetInit(today);
     data.SignIn += 1;

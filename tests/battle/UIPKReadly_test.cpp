@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dressing/UIModel.h"
+#include "core/UIModel.h"
 #include "pk_round_fixture.h"
 #include "platform/ui/image.h"
 #include "platform/ui/toggle.h"

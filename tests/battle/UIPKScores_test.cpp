@@ -9,8 +9,8 @@
 
 #include "battle/PKLobbyKit.h"
 #include "core/InformationManager.h"
+#include "core/UIModel.h"
 #include "core/Utility.h"
-#include "dressing/UIModel.h"
 #include "pk_round_fixture.h"
 #include "platform/ui/image.h"
 #include "platform/ui/toggle.h"

@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/UIModel.h"
 #include "core/Utility.h"
 #include "dressing/UIAttire.h"
 #include "dressing/UIAttireShowItem.h"
-#include "dressing/UIModel.h"
 #include "game_fixture.h"
 #include "platform/ui/text.h"
 #include "tables/body.h"

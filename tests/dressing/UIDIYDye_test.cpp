@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/GameManager.h"
+#include "core/UIModel.h"
 #include "diy_fixture.h"
 #include "dressing/UIDIY.h"
 #include "dressing/UIDIYDye.h"
 #include "dressing/UIDIYDyeItem.h"
-#include "dressing/UIModel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"

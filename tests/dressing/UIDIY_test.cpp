@@ -4,11 +4,11 @@
 #include <fstream>
 #include <string>
 
+#include "core/UIModel.h"
 #include "diy_fixture.h"
 #include "dressing/UIDIY.h"
 #include "dressing/UIDIYDye.h"
 #include "dressing/UIDiyTips.h"
-#include "dressing/UIModel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"

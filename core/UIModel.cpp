@@ -1,4 +1,4 @@
-#include "dressing/UIModel.h"
+#include "core/UIModel.h"
 
 #include <array>
 #include <span>

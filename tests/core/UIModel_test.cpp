@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dressing/UIModel.h"
+#include "core/UIModel.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"

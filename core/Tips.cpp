@@ -1,4 +1,4 @@
-#include "dressing/Tips.h"
+#include "core/Tips.h"
 
 #include "core/TweenKit.h"
 #include "core/UIBase.h"

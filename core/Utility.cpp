@@ -2,16 +2,18 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "core/GameManager.h"
 #include "platform/device/device.h"
 #include "platform/engine/log.h"
+#include "platform/files/files.h"
 #include "tables/Language.h"
 #include "tables/SlotTables.h"
 
@@ -86,12 +88,12 @@ std::int32_t Utility::GetTime() const {
 }
 
 std::vector<std::uint8_t> Utility::getImageByte(const std::string& imagePath) const {
-    std::ifstream in(imagePath, std::ios::binary);
-    if (!in) {
+    std::optional<std::vector<std::uint8_t>> bytes = eng::Files::ReadBytes(imagePath);
+    if (!bytes) {
         eng::LogWarning("Utility: cannot read " + imagePath);
         return {};
     }
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::move(*bytes);
 }
 
 bool Utility::IsConnectNetWork() { return eng::Device::IsReachable(); }

@@ -3,7 +3,8 @@
 # headless otherwise. Extra arguments go to the game (see README: command-line flags).
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
-"$root/scripts/setup.sh" "$root/build"
+# Only the game and its art: the tests are ./test.sh's to build.
+SETUP_TARGETS=paperdoll "$root/scripts/setup.sh" "$root/build"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$root/build/paperdoll" "$@"
 else

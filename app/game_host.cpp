@@ -33,6 +33,8 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/ui_system.h"
 #include "sdk/BrenloSettings.h"
+#include "sdk/Http.h"
+#include "server/Network.h"
 
 namespace {
 constexpr float kRefWidth = 1080, kRefHeight = 1920;
@@ -118,8 +120,11 @@ bool GameHost::BuildFirstScene(bool gallery) {
 
     if (gallery) {
         eng::SceneObject* canvas = engine_->Find("CanvasUI");
-        if (!canvas || !eng::BuildGallery(canvas)) return false;
+        return canvas && eng::BuildGallery(canvas);
     }
+    // The two server clients' host objects; nothing waits for them.
+    BrenloFW::Network::onAfterSceneLoad();
+    BrenloSDK::Http::onAfterSceneLoad();
     return true;
 }
 

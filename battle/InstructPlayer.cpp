@@ -70,7 +70,7 @@ void from_json(const eng::Json& j, InstructData& d) {
 }
 
 std::optional<std::vector<InstructData>> InstructPlayer::Parse(const std::string& text) {
-    const eng::Json doc = eng::Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    const eng::Json doc = eng::ParseJson(text);
     if (doc.is_discarded() || !doc.is_object()) {
         eng::LogWarning("InstructPlayer: pick log is no JSON object: " + text.substr(0, 80));
         return std::nullopt;

@@ -91,7 +91,7 @@ std::shared_ptr<eng::SpriteAtlas> WornAtlas(int slot) {
 }
 
 std::optional<ItemData> OutfitFromText(const std::string& text, std::string_view who) {
-    const eng::Json doc = eng::Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    const eng::Json doc = eng::ParseJson(text);
     if (doc.is_discarded() || !doc.is_object()) {
         eng::LogWarning(std::string(who) + ": not an outfit: " + text.substr(0, 80));
         return std::nullopt;

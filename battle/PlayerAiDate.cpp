@@ -20,7 +20,7 @@ void from_json(const eng::Json& j, PlayerAiDate& d) {
 }
 
 std::optional<std::vector<PlayerAiDate>> ReadPlayerAiDateList(const std::string& text) {
-    const eng::Json doc = eng::Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    const eng::Json doc = eng::ParseJson(text);
     auto fault = [&text](const char* what) {
         eng::LogWarning(std::string("PlayerAiDate: board cache ") + what + ": " + text.substr(0, 80));
         return std::nullopt;

@@ -215,12 +215,12 @@ void UIPK::MakeRows() {
             return;
         }
         row->SetName(std::to_string(index + 1));
+        row->SetActive(true);
         itemList.emplace_back(info);
         const PlayerAiDate* cached =
             arrPlayerAiDate && index < arrPlayerAiDate->size() ? &(*arrPlayerAiDate)[index] : nullptr;
+        // A rank nobody holds yet still shows its number and medal.
         info->SetInfo(static_cast<int>(index), cached);
-        // A rank nobody holds shows no row rather than an empty one.
-        row->SetActive(cached != nullptr);
     }
 }
 
@@ -256,15 +256,20 @@ void UIPK::ToggleEvent(int i, eng::Toggle* tog) {
     PKLobbyKit::SaveRecord();
 }
 
-void UIPK::Challenge() {
+bool UIPK::SpendAttempt() {
     PlayerData& data = playerData;
     if (data.PKRemain <= 0) {
         eng::Log("UIPK: no attempt left");
-        return;
+        return false;
     }
     data.PKRemain -= 1;
     data.PKCountDownTime += kAttemptSeconds;
     data.EndTime = Utility::Interface.GetTime() + data.PKCountDownTime;
+    return true;
+}
+
+void UIPK::Challenge() {
+    if (!SpendAttempt()) return;
     PKLobbyKit::PlayClick();
     eng::Prefs& prefs = eng::Prefs::Shared();
     if (prefs.GetString("FirstOpenPk").empty()) {
@@ -312,8 +317,6 @@ void UIPK::OnBoard(bool ok, const eng::Json& reply) {
             item->SetInfo(rows[index], static_cast<int>(index));
         else
             item->SetInfo(static_cast<int>(index));
-        // Rows past this week's board would otherwise keep players of an older one.
-        item->gameObject().SetActive(index < rows.size());
     }
     if (!rows.empty()) {
         const std::string outfit = eng::JsonText(rows.front(), "pm_ext2");

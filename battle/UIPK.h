@@ -29,7 +29,7 @@ class UIPkItemInfo;
 // rank and head, and Challenge. Closing only hides it: it stays registered for the run, so
 // the one-second ticker keeps returning spent attempts. Made once per run.
 // - The board shows the last answer, else the cache file, else the packed board; a rank
-//   without a player shows no row.
+//   without a player in it keeps its number and medal.
 class UIPK final : public UIBase {
 public:
     UIPK() = default;
@@ -93,6 +93,9 @@ public:
     void ToggleEvent(int i, eng::Toggle* tog);
     // The Challenge button: spends an attempt and moves on to matching.
     void Challenge();
+    // One attempt less and its 600 s more to wait; false (and nothing changes) when none is
+    // left. The caller saves the record.
+    bool SpendAttempt();
     // The board request's answer.
     void OnBoard(bool ok, const eng::Json& reply);
 

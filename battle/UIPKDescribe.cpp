@@ -26,7 +26,7 @@ UIPKDescribe::UIPKDescribe() {
     RegisterMethod("ChooseRandomTheme", [this] {
         if (suitId == 0) {
             eng::Log("UIPKDescribe: no match answer yet; a random theme");
-            ChooseRandomTheme();
+            DrawTheme();
         }
     });
 }
@@ -87,8 +87,9 @@ void UIPKDescribe::OnMatch(bool ok, const eng::Json& reply) {
             for (const eng::Json& row : *list)
                 if (row.is_object()) rows.push_back(&row);
     if (rows.empty()) {
+        // The opponent of the last match, if any, stays; only the theme is drawn.
         eng::Log("UIPKDescribe: no recorded opponent: " + reply.dump().substr(0, 120));
-        ChooseRandomTheme();
+        DrawTheme();
         return;
     }
     const eng::Json& record = *rows[static_cast<std::size_t>(Utility::Random(0, static_cast<int>(rows.size())))];
@@ -110,14 +111,6 @@ void UIPKDescribe::OnMatch(bool ok, const eng::Json& reply) {
     if (!PkAiStyle.empty() && !known)
         eng::LogWarning("UIPKDescribe: opponent's theme \"" + PkAiStyle + "\" is no theme; a random one");
     // The record's name, head and pick log stay; only the theme is drawn.
-    DrawTheme();
-}
-
-void UIPKDescribe::ChooseRandomTheme() {
-    // Without a record this battle's opponent is the local one, not the last battle's.
-    pkName.clear();
-    icon.clear();
-    PkAiString.clear();
     DrawTheme();
 }
 

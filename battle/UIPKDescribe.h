@@ -16,11 +16,13 @@ class Text;
 // player's honour, takes one as the opponent and the battle theme from its record (or a
 // random theme), shows the theme's question and, on Challenge, goes on to the preparation,
 // or first to the suit draw while the theme suit has locked pieces.
-// - Challenge does nothing until a theme is chosen. When no answer has come 5 s after
-//   opening, a random theme with the local opponent is chosen; a later answer is ignored.
+// - Challenge does nothing until a theme is chosen. A failed request answers at once; when
+//   no answer has come 5 s after opening, a random theme is chosen and a later answer is
+//   ignored.
 // - A record's theme that is no PK row, or a missing or unreadable pick log, gives a random
 //   theme; the record's name and head stay, an unreadable log is dropped (logged).
-// - Without a usable record the opponent is the local one, never the last battle's.
+// - Without a record (failed, empty or late answer) only the theme is drawn: the opponent
+//   and pick log of the run's last match stay (none at the first match: the local opponent).
 class UIPKDescribe final : public UIBase {
 public:
     UIPKDescribe();
@@ -53,7 +55,6 @@ public:
 
 private:
     void ChooseTheme(int theme);
-    void ChooseRandomTheme();
     void DrawTheme();
     void Go();
 };

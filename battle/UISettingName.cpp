@@ -160,11 +160,18 @@ void UISettingName::SubitEvent() {
 }
 
 void UISettingName::Leave() {
-    // Only a Challenge spent an attempt: the head-icon visit goes back to the lobby.
-    const bool toMatching = _stBack == "true";
+    UIPK* lobby = GetPanel<UIPK>(UIPanelType::UIPK);
+    // Every way out leads on to matching. A Challenge already spent the battle's attempt; a
+    // visit from the head icon spends it now, so no battle is ever free.
+    bool toMatching = _stBack == "true";
+    if (!toMatching && lobby && lobby->SpendAttempt()) {
+        toMatching = true;
+        PKLobbyKit::SaveRecord();
+    }
+    if (!toMatching) eng::Log("UISettingName: no attempt left; back to the lobby");
     if (toMatching) LoadPanel(UIPanelType::UIMatchopponent);
     RemovePanel(UIPanelType::UISettingName);
-    if (UIPK* lobby = GetPanel<UIPK>(UIPanelType::UIPK)) lobby->SetselfImageHeadsprite();
+    if (lobby) lobby->SetselfImageHeadsprite();
 }
 
 void UISettingName::MarkSelected() {

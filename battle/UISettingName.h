@@ -12,8 +12,9 @@ class Text;
 }  // namespace eng
 
 // The profile pop-up (panel type 29): a grid of head icons and the nickname. The lobby opens
-// it on the first Challenge of an install (then every way out leads on to matching) and when
-// the player taps their head icon (then the way out is back to the lobby). No click sounds.
+// it on the first Challenge of an install and when the player taps their head icon; every
+// way out leads on to matching. The head-icon visit spends the battle's attempt on the way
+// out, and without an attempt left it goes back to the lobby. No click sounds.
 class UISettingName final : public UIBase {
 public:
     UISettingName() = default;

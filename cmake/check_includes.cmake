@@ -2,24 +2,27 @@
 # - Game folders reach the outside world only through platform/: no SDL, curl, OpenSSL or
 #   zlib header and no <filesystem> or <fstream>.
 # - Platform headers name no back-end type, so include no back-end header either, and
-#   platform/ includes no game code.
+#   platform/ includes no game code. A back end's private "*_internal.h" may, and only files
+#   of its own folder include it.
 # - A game module includes only itself, platform/ and the modules it may see.
 # Prints every offending line as file:line and fails when there is one.
 
 set(pd_backend_headers "SDL[^\"<>]*|curl/[^\"<>]*|openssl/[^\"<>]*|zlib\\.h|fontconfig/[^\"<>]*")
 set(pd_raw_file_headers "filesystem|fstream")
-set(pd_game_modules tables sdk core server dressing battle rewards)
+set(pd_game_modules tables server sdk core server/devpanels dressing battle rewards)
 
 # What each game module may include besides itself and platform/; an entry naming a file
-# allows that one header.
+# allows that one header. The game-server client sits under the SDK: it needs only the
+# player record, and the SDK reads its server addresses from the client's settings.
 set(pd_may_see_tables "")
-set(pd_may_see_sdk "")
-set(pd_may_see_core tables sdk)
-set(pd_may_see_server core sdk)
+set(pd_may_see_server core/PlayerData.h core/SaveFile.h)
+set(pd_may_see_sdk server/BnlFWSettings.h)
+set(pd_may_see_core tables sdk server)
+set(pd_may_see_server/devpanels server sdk)
 set(pd_may_see_dressing core tables sdk)
 # The doll model and the toasts still live in dressing; nothing else of it is theirs to use.
 set(pd_may_see_battle core tables sdk server dressing/UIModel.h dressing/Tips.h)
-set(pd_may_see_rewards core tables sdk dressing/UIModel.h dressing/Tips.h)
+set(pd_may_see_rewards core tables sdk server dressing/UIModel.h dressing/Tips.h)
 
 # The platform modules, each over the ones it may include.
 set(pd_may_see_platform/json "")
@@ -61,7 +64,7 @@ function(pd_check_file file module)
     if(module MATCHES "^platform/")
       if(is_game GREATER -1)
         set(why "platform/ includes no game code")
-      elseif(rel MATCHES "\\.h$" AND header MATCHES "^(${pd_backend_headers})$")
+      elseif(rel MATCHES "\\.h$" AND NOT rel MATCHES "_internal\\.h$" AND header MATCHES "^(${pd_backend_headers})$")
         set(why "platform headers expose our own types only")
       elseif(header MATCHES "^(platform/[a-z]+)/")
         set(sub "${CMAKE_MATCH_1}")
@@ -81,6 +84,12 @@ function(pd_check_file file module)
         set(why "${module} may not include ${top}")
       endif()
     endif()
+    if(NOT why AND header MATCHES "^(.+)/[^/]+_internal\\.h$")
+      get_filename_component(dir "${rel}" DIRECTORY)
+      if(NOT dir STREQUAL CMAKE_MATCH_1)
+        set(why "a back end's private header, for its own folder only")
+      endif()
+    endif()
     if(why)
       string(STRIP "${line}" line)
       string(APPEND faults "${rel}:${number}: ${line}  (${why})\n")
@@ -98,6 +107,12 @@ foreach(module IN LISTS pd_game_modules pd_platform_modules)
     string(APPEND pd_faults "${module}: a platform module the include rules do not know; add it to ${CMAKE_CURRENT_LIST_FILE}\n")
   endif()
   file(GLOB_RECURSE sources ${ROOT}/${module}/*.h ${ROOT}/${module}/*.cpp)
+  # A module nested in another's folder is checked on its own.
+  foreach(inner IN LISTS pd_game_modules)
+    if(inner MATCHES "^${module}/")
+      list(FILTER sources EXCLUDE REGEX "^${ROOT}/${inner}/")
+    endif()
+  endforeach()
   foreach(source IN LISTS sources)
     pd_check_file(${source} ${module})
   endforeach()

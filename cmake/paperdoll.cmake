@@ -54,3 +54,21 @@ function(pd_benchmark name)
   target_compile_definitions(${name} PRIVATE
     PD_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PD_BINARY_DIR="${CMAKE_BINARY_DIR}")
 endfunction()
+
+# pd_fuzz(NAME SOURCES... [DEPS ...]): a libFuzzer target, built only with -DPAPERDOLL_FUZZ=ON
+# (clang); `ninja fuzz` builds them all. Seeds live in a folder named after the target.
+if(PAPERDOLL_FUZZ AND NOT TARGET fuzz)
+  add_custom_target(fuzz)
+endif()
+function(pd_fuzz name)
+  if(NOT PAPERDOLL_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(PD "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${PD_SOURCES})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address)
+  target_link_libraries(${name} PRIVATE ${PD_DEPS} Threads::Threads)
+  target_compile_definitions(${name} PRIVATE PD_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  add_dependencies(fuzz ${name})
+endfunction()

@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "core/GetSDKinfo.h"
+#include "core/PlayerData.h"
 #include "core/TimeManager.h"
 #include "core/TweenKit.h"
 #include "core/UIBase.h"
@@ -13,6 +14,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/http/json_fields.h"
 #include "platform/tween/tweens.h"
 #include "sdk/BrenloApp.h"
 
@@ -59,6 +61,14 @@ void LoadAtlases(std::string_view prefix, std::initializer_list<std::string_view
 
 constexpr float kClickSourceLife = 0.5f;
 constexpr float kMusicDelay = 0.5f;
+
+int CodeOf(const eng::Json& reply) { return static_cast<int>(eng::JsonInt(reply, "code", 0)); }
+std::string ErrorCodeOf(const eng::Json& reply) { return std::to_string(eng::JsonInt(reply, "errorcode", 0)); }
+
+std::uint64_t NextChain() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
 
 }  // namespace
 
@@ -167,20 +177,186 @@ void GameManager::SdkLogin() {
     auto onSuccess = [self](int /*code*/, std::string uid) {
         AdsCallBack.Enqueue([self, uid = std::move(uid)] {
             eng::Log("EEEE");
-            if (GameManager* gm = self.Get()) gm->LoginServer(uid);
+            if (GameManager* gm = self.Get()) gm->StartChain(uid);
         });
     };
     auto onFail = [self](int /*code*/, std::string /*error*/) {
         AdsCallBack.Enqueue([self] {
-            eng::Log("游客登录失败");
-            if (GameManager* gm = self.Get()) gm->SdkLogin();
+            if (GameManager* gm = self.Get()) gm->GuestLoginFailed();
         });
     };
     BrenloSDK::BrenloApp::GuestLogin(BrenloSDK::OnLoginListener::Create(onSuccess, onFail));
 }
 
+void GameManager::GuestLoginFailed() {
+    LogFailure("GuestLogin", "游客登录失败");
+    RunLater(guestWait_.Next(), [](GameManager& gm) { gm.SdkLogin(); });
+}
+
+void GameManager::StartChain(const std::string& uid) {
+    guestWait_.Reset();
+    chain_ = NextChain();
+    stepsRun_.clear();
+    failuresLogged_.clear();
+    chainWait_.Reset();
+    LoginServer(uid);
+}
+
+// The login chain. Each step sends one request; its answer picks the next step:
+//   LoginServer    ok 1: GetServer | ok -1: Register | ok other: end | not ok: LoginServer
+//   Register       ok 1 or -2: LoginServer | ok other, not ok: Register
+//   GetServer      ok: SetServer | not ok: GetServer
+//   SetServer      ok: GetData | not ok: SetServer
+//   GetData        a save: end | no save: SetBuildData | not ok: SetServer
+//                  (other area answers give no callback: the chain ends there)
+//   SetBuildData   ok: SetServerData | not ok: SetBuildData
+//   SetServerData  ok: end | not ok: SetServerData
+// The guest user id is the account's password too, so it never reaches the log.
+
+template <class F>
+auto GameManager::InChain(F f) {
+    return [self = eng::Ref<GameManager>(this), chain = chain_, f = std::move(f)](auto&&... args) {
+        GameManager* gm = self.Get();
+        if (gm && gm->chain_ == chain) f(*gm, std::forward<decltype(args)>(args)...);
+    };
+}
+
 void GameManager::LoginServer(const std::string& uid) {
-    eng::Log("GameManager: guest " + uid + " signed in; the game-server login is not wired yet");
+    stepsRun_.insert("LoginServer");
+    network.Login(uid, uid, InChain([uid](GameManager& gm, bool ok, const eng::Json& reply) {
+        auto again = [uid](GameManager& g) { g.LoginServer(uid); };
+        if (!ok) {
+            gm.LogFailure("Login:" + ErrorCodeOf(reply), "登录失败  isOkFalse");
+            return gm.Go("LoginServer", again);
+        }
+        switch (CodeOf(reply)) {
+            case 1:
+                eng::Log("进入游戏");
+                return gm.Go("GetServer", [](GameManager& g) { g.GetServer(); });
+            case -1:
+                gm.LogFailure("Login:-1", "登录失败   value  -1  需要注册");
+                return gm.Go("Register", [uid](GameManager& g) { g.Register(uid); });
+            default:
+                // An answer the game does not know: it plays on without the server.
+                return gm.ChainEnded();
+        }
+    }));
+}
+
+void GameManager::Register(const std::string& uid) {
+    stepsRun_.insert("Register");
+    network.Register(uid, uid, InChain([uid](GameManager& gm, bool ok, const eng::Json& reply) {
+        auto login = [uid](GameManager& g) { g.LoginServer(uid); };
+        auto again = [uid](GameManager& g) { g.Register(uid); };
+        if (!ok) {
+            gm.LogFailure("Register:" + ErrorCodeOf(reply),
+                          "GameManager: registration failed (" + ErrorCodeOf(reply) + "); trying again");
+            return gm.Go("Register", again);
+        }
+        const int code = CodeOf(reply);
+        if (code == 1) return gm.Go("LoginServer", login);
+        gm.LogFailure("Register:" + std::to_string(code), "logon Value -1");
+        gm.Go(code == -2 ? "LoginServer" : "Register", code == -2 ? Step(login) : Step(again));
+    }));
+}
+
+void GameManager::GetServer() {
+    stepsRun_.insert("GetServer");
+    network.GetServerList(InChain([](GameManager& gm, bool ok, const eng::Json& reply) {
+        if (!ok) {
+            gm.LogFailure("GetServer:" + ErrorCodeOf(reply),
+                          "GameManager: the area list failed (" + ErrorCodeOf(reply) + "); trying again");
+            return gm.Go("GetServer", [](GameManager& g) { g.GetServer(); });
+        }
+        eng::Log("获取服务器");
+        gm.Go("SetServer", [](GameManager& g) { g.SetServer(); });
+    }));
+}
+
+void GameManager::SetServer() {
+    stepsRun_.insert("SetServer");
+    network.Login_Server("s4", InChain([](GameManager& gm, bool ok, const eng::Json& reply) {
+        if (!ok) {
+            gm.LogFailure("SetServer:" + ErrorCodeOf(reply),
+                          "GameManager: the area login failed (" + ErrorCodeOf(reply) + "); trying again");
+            return gm.Go("SetServer", [](GameManager& g) { g.SetServer(); });
+        }
+        eng::Log("nickname = " + gm.network.userdata.nickname);
+        gm.Go("GetData", [](GameManager& g) { g.GetData(); });
+    }));
+}
+
+void GameManager::GetData() {
+    stepsRun_.insert("GetData");
+    // The downloaded record is not used: the player's own save file stays the truth.
+    network.LoadData<PlayerData>(
+        InChain([](GameManager& gm, bool ok, const eng::Json& reply, const std::optional<PlayerData>&) {
+            if (!ok) {
+                gm.LogFailure("GetData:" + ErrorCodeOf(reply), "get data fail ..." + reply.dump());
+                return gm.Go("SetServer", [](GameManager& g) { g.SetServer(); });
+            }
+            if (!reply.is_null()) return gm.ChainEnded();
+            gm.Go("SetBuildData", [](GameManager& g) { g.SetBuildData(); });
+        }));
+}
+
+void GameManager::SetBuildData() {
+    if (stepsRun_.insert("SetBuildData").second) eng::Log("获取服务器时间");
+    network.GetServerTime(InChain([](GameManager& gm, bool ok, const eng::Json& reply) {
+        if (!ok) {
+            gm.LogFailure("SetBuildData:" + ErrorCodeOf(reply),
+                          "GameManager: the server time failed (" + ErrorCodeOf(reply) + "); trying again");
+            return gm.Go("SetBuildData", [](GameManager& g) { g.SetBuildData(); });
+        }
+        gm.Go("SetServerData", [](GameManager& g) { g.SetServerData(); });
+    }));
+}
+
+void GameManager::SetServerData() {
+    if (stepsRun_.insert("SetServerData").second)
+        eng::Log("network.userdata.nickname======>" + network.userdata.nickname);
+    network.SaveData(network.userdata, InChain([](GameManager& gm, bool ok, const eng::Json& reply) {
+        if (!ok) {
+            gm.LogFailure("SetServerData:" + ErrorCodeOf(reply),
+                          "GameManager: the session upload failed (" + ErrorCodeOf(reply) + "); trying again");
+            return gm.Go("SetServerData", [](GameManager& g) { g.SetServerData(); });
+        }
+        gm.ChainEnded();
+    }));
+}
+
+float GameManager::RepeatWait::Next() {
+    const float wait = next_;
+    next_ = std::min(kMaxRepeatWait, next_ * 2);
+    return wait;
+}
+
+void GameManager::Go(const char* name, Step step) {
+    if (stepsRun_.count(name) == 0) {
+        chainWait_.Reset();
+        failuresLogged_.clear();
+        return step(*this);
+    }
+    RunLater(chainWait_.Next(), std::move(step));
+}
+
+void GameManager::RunLater(float seconds, Step step) {
+    eng::Ref<GameManager> self(this);
+    const std::uint64_t chain = chain_;
+    eng::Tweens::Delay(seconds).SetTarget(this).OnComplete([self, chain, step = std::move(step)] {
+        GameManager* gm = self.Get();
+        if (gm && gm->chain_ == chain) step(*gm);
+    });
+}
+
+void GameManager::ChainEnded() {
+    chainWait_.Reset();
+    failuresLogged_.clear();
+    stepsRun_.clear();
+}
+
+void GameManager::LogFailure(const std::string& kind, const std::string& line) {
+    if (failuresLogged_.insert(kind).second) eng::Log(line);
 }
 
 UIManager* GameManager::uimanager() const {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/scene_object.h"
+#include "server/Network.h"
 
 namespace eng {
 class AudioSource;
@@ -27,6 +30,10 @@ class UIManager;
 // Start-up: at creation the sounds and the rotation list; on the first frame the music
 // after 0.5 s, the SDK init state and LoadInfo (five atlas steps, one frame apart), which
 // ends by creating the host object. Each frame it runs at most one queued action.
+//
+// Once the SDK has answered, the guest login and then the game-server login chain run on
+// the main thread. Every repeat of a step waits first: 1 s, doubling up to 60 s, back to
+// 1 s when the guest login or the chain has succeeded; each kind of failure is logged once.
 class GameManager final : public eng::Component {
 public:
     GameManager() = default;
@@ -38,6 +45,7 @@ public:
     std::shared_ptr<eng::AudioClip> huanzhuang;  // "Music/change", item cells
     std::shared_ptr<eng::AudioClip> btn;         // "Music/btn", buttons
     eng::Ref<eng::AudioSource> musibg;           // looping music source, made by addMusic
+    BrenloFW::Network& network = BrenloFW::Network::instance;  // the game-server client
 
     // [Statics]
     static inline eng::Ref<GameManager> instance;
@@ -80,11 +88,17 @@ public:
     // off at start-up). Does not save the record.
     void StopAudio();
 
-    // [Start-up chain]
+    // [Start-up chain] Each step sends one request; its answer picks the next step (table in
+    // the .cpp). A guest login success starts a new chain; steps of an older one stop.
     void InitSDK();
     void SdkLogin();
-    // The game-server login chain starts here; not wired to the game-server client yet.
-    void LoginServer(const std::string& uid);
+    void LoginServer(const std::string& uid);  // uid: the SDK's guest user id, also the password
+    void Register(const std::string& uid);
+    void GetServer();
+    void SetServer();
+    void GetData();
+    void SetBuildData();
+    void SetServerData();
     // The SDK init result, on the main thread (its listener only queues it). `adgroup` is unused.
     void Result(const std::string& adid, bool is_organic, const std::string& network, const std::string& adgroup);
 
@@ -92,10 +106,44 @@ public:
     eng::Routine LoadInfo();
     void InitGameManager();
 
+    // Seconds waited before each repeat: 1 s doubling to kMaxRepeatWait.
+    static constexpr float kFirstRepeatWait = 1.0f;
+    static constexpr float kMaxRepeatWait = 60.0f;
+
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
 
 private:
+    // The wait before the next repeat of one loop; Reset after a success.
+    class RepeatWait {
+    public:
+        float Next();
+        void Reset() { next_ = kFirstRepeatWait; }
+
+    private:
+        float next_ = kFirstRepeatWait;
+    };
+    using Step = std::function<void(GameManager&)>;
+
     eng::SceneObject& ClickHost();
+    void StartChain(const std::string& uid);
+    void GuestLoginFailed();
+    // Goes on to the chain step `name`: at once when it has not run in this chain (progress:
+    // the wait starts again at 1 s), else after the chain's next wait.
+    void Go(const char* name, Step step);
+    void RunLater(float seconds, Step step);
+    void ChainEnded();
+    // Logs `line` only for the first failure of `kind` since the last progress.
+    void LogFailure(const std::string& kind, const std::string& line);
+    // Wraps a request callback: it runs with the live manager, and only while its chain is
+    // still the current one.
+    template <class F>
+    auto InChain(F f);
+
     bool warnedNoClickHost_ = false;
+    RepeatWait guestWait_;
+    RepeatWait chainWait_;
+    std::uint64_t chain_ = 0;
+    std::set<std::string> stepsRun_;        // steps of the current chain that ran
+    std::set<std::string> failuresLogged_;  // failure kinds logged since the last success
 };

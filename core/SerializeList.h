@@ -42,7 +42,7 @@ public:
     // Text that is not such a wrapper (not JSON, no "target" array, an element of the wrong
     // shape) gives an empty list and one log line: these texts come from other players.
     template <class T> static std::vector<T> ListFromJson(const std::string& str) {
-        eng::Json doc = eng::Json::parse(str, nullptr, /*allow_exceptions=*/false);
+        eng::Json doc = eng::ParseJson(str);
         if (doc.is_discarded() || !doc.is_object()) {
             eng::LogWarning("SerializeList: not a JSON object: " + str.substr(0, 80));
             return {};

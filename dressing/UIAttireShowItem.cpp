@@ -143,6 +143,8 @@ void UIAttireShowItem::OnToggle(bool ison) {
     }
     const std::string key = Key();
     if (const std::string* state = LockState(key); state && *state != "false") {
+        // The tapped item keeps its frame while it waits for the video; it alone has one.
+        KeepOnlyThisSelected();
         RequestUnlock(key);
         return;
     }

@@ -5,13 +5,16 @@
 
 #include "core/GameManager.h"
 #include "core/GetSDKinfo.h"
+#include "core/TweenKit.h"
 #include "core/Utility.h"
+#include "platform/device/device.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "rewards/RewardKit.h"
 #include "sdk/BrenloApp.h"
+#include "server/Network.h"
 #include "tables/PricingTable.h"
 
 namespace {
@@ -90,6 +93,16 @@ eng::Ref<eng::Button> UICleanAds::ButtonOf(int id) const {
     return id == kNoInterstitials ? buycpAds : id == kNoRewardedVideos ? buyJlAds : eng::Ref<eng::Button>();
 }
 
+// One purchase from the order to the store's answer; shared by the callbacks that may end it.
+struct UICleanAds::Purchase {
+    eng::Ref<UICleanAds> panel;
+    int id = 0;
+    std::string productId;
+    std::string orderNo;  // the registered order's number, sent as devOrderCode
+    std::function<void()> grant;
+    bool registering = true;  // main thread only
+};
+
 void UICleanAds::Pay(int id, std::function<void()> _invok) {
     const Class_PricingTable* row = PricingTable::list().Find(id);
     if (!row) {
@@ -100,31 +113,69 @@ void UICleanAds::Pay(int id, std::function<void()> _invok) {
     // One purchase at a time per button: a second tap must not charge twice.
     if (eng::Button* b = ButtonOf(id).Get()) b->interactable = false;
 
-    const BrenloSDK::Order order(row->itemAndID, BrenloApp::GenerateOrderNo(), "s1", GetSDKinfo::useName, "");
-    eng::Ref<UICleanAds> ref(this);
-    const std::string expected = order.productId;
-    auto payed = [expected, ref, id, invok = std::move(_invok)](const std::string& /*orderCode*/,
-                                                              const std::string& productId) {
+    BrenloFW::Network::Order order;
+    order.scode = "s4";
+    order.username = GetSDKinfo::useName;
+    order.setup = Utility::Interface.GetTime();
+    order.order = BrenloApp::GenerateOrderNo();
+    order.version = eng::Device::AppVersion();
+    order.channel = GetSDKinfo::chanel;
+    order.openid = GetSDKinfo::adid;
+
+    auto purchase = std::make_shared<Purchase>();
+    purchase->panel = eng::Ref<UICleanAds>(this);
+    purchase->id = id;
+    purchase->productId = row->itemAndID;
+    purchase->orderNo = order.order;
+    purchase->grant = std::move(_invok);
+
+    // The purchase outlives the panel, so its wait runs on the game's host when there is one.
+    GameManager* host = GameManager::instance.Get();
+    eng::Component& owner = host ? static_cast<eng::Component&>(*host) : static_cast<eng::Component&>(*this);
+    TweenKit::DoDelay(owner, kOrderWaitSeconds).OnComplete([purchase] {
+        if (!purchase->registering) return;
+        purchase->registering = false;
+        eng::Log("UICleanAds: the order for " + std::to_string(purchase->id) + " was not registered in time");
+        Release(purchase->panel, purchase->id);
+    });
+    BrenloFW::Network::instance.NewPayOrder(order, [purchase](bool ok, const eng::Json& reply) {
+        if (!purchase->registering) {
+            eng::Log("UICleanAds: order answer after the wait; the purchase stays ended");
+            return;
+        }
+        purchase->registering = false;
+        if (!ok) {
+            eng::Log("UICleanAds: order for " + std::to_string(purchase->id) + " refused: " + reply.dump());
+            Release(purchase->panel, purchase->id);
+            return;
+        }
+        StartPayment(purchase);
+    });
+}
+
+void UICleanAds::StartPayment(const std::shared_ptr<Purchase>& purchase) {
+    const BrenloSDK::Order order(purchase->productId, purchase->orderNo, "s1", GetSDKinfo::useName, "");
+    auto payed = [purchase](const std::string& orderCode, const std::string& productId) {
         // On the SDK's thread: only compare and queue.
-        if (productId != expected) {
-            GameManager::AdsCallBack.Enqueue([ref, id, expected, productId] {
-                eng::LogWarning("UICleanAds: store reported " + productId + " for an order of " + expected +
-                                "; nothing granted");
-                Release(ref, id);
+        if (orderCode != purchase->orderNo || productId != purchase->productId) {
+            GameManager::AdsCallBack.Enqueue([purchase, orderCode, productId] {
+                eng::LogWarning("UICleanAds: store reported " + productId + " order " + orderCode + " for " +
+                                purchase->productId + " order " + purchase->orderNo + "; nothing granted");
+                Release(purchase->panel, purchase->id);
             });
             return;
         }
-        GameManager::AdsCallBack.Enqueue([invok] {
-            if (invok) invok();
+        GameManager::AdsCallBack.Enqueue([purchase] {
+            if (purchase->grant) purchase->grant();
             SendAllMsg();
             RewardKit::SaveRecord();
         });
     };
-    auto failed = [ref, id](int errorCode, const std::string& errorMsg) {
-        GameManager::AdsCallBack.Enqueue([ref, id, errorCode, errorMsg] {
-            eng::Log("UICleanAds: purchase of " + std::to_string(id) + " ended: " + std::to_string(errorCode) + " " +
-                     errorMsg);
-            Release(ref, id);
+    auto failed = [purchase](int errorCode, const std::string& errorMsg) {
+        GameManager::AdsCallBack.Enqueue([purchase, errorCode, errorMsg] {
+            eng::Log("UICleanAds: purchase of " + std::to_string(purchase->id) + " ended: " +
+                     std::to_string(errorCode) + " " + errorMsg);
+            Release(purchase->panel, purchase->id);
         });
     };
     BrenloApp::Pay(order, BrenloSDK::OnPayListener::Create(std::move(payed), std::move(failed)));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/UIBase.h"
@@ -13,8 +14,11 @@ class Text;
 
 // The ad-removal store (panel type 31): two one-time products, 51000 (no interstitials,
 // PlayerData::iscp) and 51001 (no rewarded videos, rewards at once, PlayerData::isjl).
-// - A purchase counts only when the store reports the product that was ordered; its result
-//   may come on the SDK's thread and is taken on the main thread through the queue.
+// - A purchase first registers an order with the game server, then pays with that order's
+//   number; it counts only when the store reports that order and the product ordered. The
+//   store's result may come on the SDK's thread and is taken on the main thread.
+// - Registration waits at most kOrderWaitSeconds in all: then the purchase is not started
+//   and a late answer is ignored.
 // - A purchase outlives the panel: its ending touches only the record and the broadcast,
 //   and the panel's buttons when the panel is still there.
 // - Failures end the purchase silently (a log line); no flag changes.
@@ -25,6 +29,7 @@ public:
 
     static constexpr int kNoInterstitials = 51000;
     static constexpr int kNoRewardedVideos = 51001;
+    static constexpr float kOrderWaitSeconds = 30.0f;
 
     eng::Ref<eng::Button> close;
     eng::Ref<eng::Button> buyJlAds;  // buys 51001
@@ -51,6 +56,8 @@ public:
     static std::string PriceText(double price);
 
 private:
+    struct Purchase;
+    static void StartPayment(const std::shared_ptr<Purchase>& purchase);
     void SetTexts();
     void ShowButtons();
     eng::Ref<eng::Button> ButtonOf(int id) const;

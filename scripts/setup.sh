@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs (when missing), then configures and builds.
 # Usage: scripts/setup.sh [build-dir] [extra cmake args...]
+# SETUP_TARGETS="a b" builds only those targets (and what they need); default: everything.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -31,4 +32,5 @@ if ((${#missing[@]})); then
 fi
 
 cmake -S "$root" -B "$build" -G Ninja "$@" >/dev/null
-ninja -C "$build"
+# shellcheck disable=SC2086  # the target list splits on blanks
+ninja -C "$build" ${SETUP_TARGETS:-}

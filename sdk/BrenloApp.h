@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sdk/BnlSDKInfo.h"
+#include "sdk/BrenloAppWeb.h"
 #include "sdk/BrenloConfigIS.h"
 #include "sdk/BrenloListeners.h"
 #include "sdk/Order.h"
@@ -25,7 +26,9 @@ const char* EventValueName(EventValue value);
 // - The facade keeps no game state. A missing Java class or method is logged by the bridge
 //   and the operation answers false or "".
 // - A null listener reaches the SDK as a Java null: the call is made, nobody hears back.
-class BrenloApp final {
+// - The SDK's web-API client (user record, server clock and its calls) is part of the facade
+//   through BrenloAppWeb, whose header states its contract.
+class BrenloApp final : public BrenloAppWeb {
 public:
     BrenloApp() = delete;
 

@@ -136,9 +136,12 @@ void BrenloAppWeb::Feedback(const std::string& adid, const std::string& msg, con
                         {"continent", userdata.continent},
                         {"adid", adid},
                         {"msg", msg},
-                        {"mail", mail},
-                        {"pkg", Pkg()},
-                        {"ver", eng::Device::AppVersion()}};
+                        {"mail", mail}};
+    // What the app cannot read about itself is left out; the feedback goes in any case.
+    if (const std::string pkg = Pkg(); !pkg.empty()) {
+        fields["pkg"] = pkg;
+        if (const std::string ver = eng::Device::AppVersion(); !ver.empty()) fields["ver"] = ver;
+    }
     Http::instance.Send(Config::feedback(), std::move(fields), 5,
                         [callback](bool ok, const eng::Json& reply) {
                             if (!ok || reply.is_null()) return Hand(callback, Failed<DataResult>(HttpResult::Fail, -1, ""));

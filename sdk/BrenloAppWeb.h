@@ -12,8 +12,10 @@ namespace BrenloSDK {
 // The SDK's web-API client: server time, leaderboard upload and pages, feedback. Only the
 // developer demo calls it. Requests run on the host object BnlSDK; each hands its result
 // to the callback at most once, on the main thread. A call that lacks the user it needs
-// sends nothing and never calls back.
-class BrenloAppWeb final {
+// sends nothing and never calls back. Callers reach it as BrenloApp, which derives from it.
+// - Every form's "time" is the device clock plus the game server's time offset
+//   (BnlFWSettings::timeOffset): both servers share that value.
+class BrenloAppWeb {
 public:
     BrenloAppWeb() = delete;
 

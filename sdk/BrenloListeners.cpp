@@ -223,7 +223,7 @@ std::shared_ptr<GetGoldCashOutListener> GetGoldCashOutListener::Create(Result::H
 
 void GetGoldCashOutListener::onResult(const std::string& json) {
     // The SDK sends a bare array; the record reader needs an object around it.
-    eng::Json wrapped = eng::Json::parse("{\"list\":" + json + "}", nullptr, false);
+    eng::Json wrapped = eng::ParseJson("{\"list\":" + json + "}");
     auto response = wrapped.is_discarded() ? std::nullopt : Response<CashOutData>::FromJson(wrapped);
     if (!response) {
         eng::LogWarning("GetGoldCashOutListener: unreadable cash-out list, ignored");

@@ -136,7 +136,7 @@ std::unique_ptr<BrenloSettings> BrenloSettings::FromAssetText(std::string_view t
 }
 
 bool BrenloSettings::LoadFromJson(const std::string& text) {
-    eng::Json object = eng::Json::parse(text, nullptr, false);
+    eng::Json object = eng::ParseJson(text);
     if (object.is_discarded() || !object.is_object()) {
         eng::LogWarning("BrenloSettings: the settings asset is not a JSON object");
         return false;

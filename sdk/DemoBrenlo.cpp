@@ -30,7 +30,12 @@ void OnCashOutOptions(const std::vector<CashOutData>& options) {
 }  // namespace
 
 void DemoBrenlo::Awake() {
-    BrenloApp::GetInitState(SDKCallbackListener::Create(&DemoBrenlo::OnInitResult));
+    std::weak_ptr<eng::ActionQueue> queue = mainThread_;
+    BrenloApp::GetInitState(SDKCallbackListener::Create(
+        [queue](const std::string& adid, bool is_organic, const std::string& network, const std::string& adgroup) {
+            OnInitResult(adid, is_organic, network, adgroup);
+            if (std::shared_ptr<eng::ActionQueue> q = queue.lock()) q->Enqueue(&DemoBrenlo::CallWebApi);
+        }));
     BrenloApp::LevelEnter("1", true);
     BrenloApp::LevelPass("1");
     BrenloApp::CustomEvent("key", "value");
@@ -59,6 +64,33 @@ void DemoBrenlo::OnInitResult(const std::string& adid, bool, const std::string& 
     BrenloApp::Login(true, OnLoginListener::Create(logLogin("login"), logLogin("login failed")));
     BrenloApp::GuestLogin(OnLoginListener::Create(logLogin("guest login"), logLogin("guest login failed")));
     BrenloApp::Logout();
+}
+
+void DemoBrenlo::Update() {
+    while (mainThread_->RunOne()) {
+    }
+}
+
+void DemoBrenlo::CallWebApi() {
+    BrenloApp::userdata.uid = kDemoUid;
+    BrenloApp::userdata.nickname = kDemoNickname;
+    auto logResult = [](const char* what) {
+        return [what](const DataResult& r) {
+            eng::Log(std::string("DemoBrenlo: ") + what + " " + std::to_string(r.code) + " " + r.msg);
+        };
+    };
+    BrenloApp::GetServerTime([](const DateResult& r) {
+        eng::Log("DemoBrenlo: server time " + std::to_string(r.cursertime) + " week end " + std::to_string(r.week_end));
+    });
+    BrenloApp::UploadPM(PMType::Pass, 100, logResult("upload"));
+    auto logPage = [](const char* what) {
+        return [what](const PMData& page) {
+            eng::Log(std::string("DemoBrenlo: ") + what + " " + std::to_string(page.code) + ", " +
+                     std::to_string(page.list.size()) + " rows");
+        };
+    };
+    BrenloApp::GetPM(PMType::Pass, logPage("page"));
+    BrenloApp::GetPMHist(PMType::Pass, 123, logPage("past page"));
 }
 
 }  // namespace BrenloSDK

@@ -4,6 +4,7 @@
 #include "platform/engine/engine.h"
 #include "sdk/BnlSDK.h"
 #include "sdk/BrenloSettings.h"
+#include "server/BnlFWSettings.h"
 
 namespace BrenloSDK {
 namespace {
@@ -87,7 +88,7 @@ void Http::onAfterSceneLoad() { instance.GetBnlSDK(); }
 
 void Http::Send(const std::string& address, eng::Form fields, int retry, eng::ReplyCallback handler,
                 eng::Form unsignedBody) {
-    const std::int64_t time = GetCurTime() + eng::SignedTransport::kTimeOffset;
+    const std::int64_t time = GetCurTime() + BrenloFW::BnlFWSettings::Instance().timeOffset;
     fields["time"] = std::to_string(time);
     transport_.Post(address + Form_to_Http(fields), time, retry, std::move(unsignedBody), "", std::move(handler));
 }

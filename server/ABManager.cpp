@@ -21,7 +21,7 @@ std::string Lower(std::string s) {
 std::shared_ptr<AssetBundle> ReadBundle(const std::string& name, const std::string& file) {
     std::optional<std::string> text = eng::Files::ReadText(file);
     if (!text) return nullptr;
-    eng::Json doc = eng::Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    eng::Json doc = eng::ParseJson(*text);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("assets") || !doc["assets"].is_object()) {
         eng::LogWarning("ABManager: " + name + " is not an asset bundle");
         return nullptr;
@@ -101,7 +101,7 @@ template <> struct Kind<eng::Json> {
     static std::shared_ptr<eng::Json> FromEntry(const eng::Json& e, const std::string&) {
         auto bytes = BytesOf(e);
         if (!bytes) return nullptr;
-        eng::Json j = eng::Json::parse(bytes->begin(), bytes->end(), nullptr, /*allow_exceptions=*/false);
+        eng::Json j = eng::ParseJson(*bytes);
         return j.is_discarded() ? nullptr : std::make_shared<eng::Json>(std::move(j));
     }
     static std::shared_ptr<eng::Json> Packed(const std::string& name) {

@@ -49,9 +49,17 @@ std::unique_ptr<BnlFWSettings> BnlFWSettings::FromJson(const eng::Json& o) {
     ReadInt(o, "timeOffset", s->timeOffset);
     Read(o, "lverText", s->lverText);
     Read(o, "objectKey", s->objectKey);
+    ReadInt(o, "maxAnswerBytes", s->maxAnswerBytes);
+    ReadInt(o, "maxDownloadBytes", s->maxDownloadBytes);
     if (s->timeoutSeconds < 1) {
         eng::LogWarning("BnlFWSettings: timeoutSeconds below 1, using 8");
         s->timeoutSeconds = 8;
+    }
+    if (s->maxAnswerBytes < 1 || s->maxDownloadBytes < 1) {
+        eng::LogWarning("BnlFWSettings: a size bound below 1, using the defaults");
+        BnlFWSettings defaults;
+        if (s->maxAnswerBytes < 1) s->maxAnswerBytes = defaults.maxAnswerBytes;
+        if (s->maxDownloadBytes < 1) s->maxDownloadBytes = defaults.maxDownloadBytes;
     }
     return s;
 }

@@ -42,6 +42,8 @@ public:
     long long timeOffset = eng::SignedTransport::kTimeOffset;      // added to the clock for "time"
     std::string lverText = "pdclient9";                            // 9 characters; "lver" is its MD5
     std::string objectKey = "wz}{)-+@=?~!*+53";                    // AES-128 key of object files
+    long long maxAnswerBytes = 16ll << 20;                         // longest answer body taken
+    long long maxDownloadBytes = 512ll << 20;                      // largest file downloaded
 };
 
 }  // namespace BrenloFW

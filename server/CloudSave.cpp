@@ -125,12 +125,12 @@ std::optional<eng::Json> CloudSave::Unpack(std::string_view blob) {
         eng::LogWarning("CloudSave: the save blob is not a complete gzip stream");
         return std::nullopt;
     }
-    eng::Json document = eng::Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+    eng::Json document = eng::ParseJson(*text);
     if (document.is_discarded() || !document.is_object() || !document.contains(EntryKey)) {
         eng::LogWarning("CloudSave: the save document holds no gamedata_data entry");
         return std::nullopt;
     }
-    return document[EntryKey];
+    return std::move(document[EntryKey]);
 }
 
 }  // namespace BrenloFW

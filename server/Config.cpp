@@ -6,9 +6,14 @@
 namespace BrenloFW {
 namespace {
 
-std::string Base(const std::string& host) {
+bool Unset() {
     const BnlFWSettings& s = BnlFWSettings::Instance();
-    return s.serverScheme + "://" + host + "/";
+    return s.serverDomain.empty() || s.serverName.empty();
+}
+
+std::string Base(const std::string& host) {
+    if (Unset()) return "";
+    return BnlFWSettings::Instance().serverScheme + "://" + host + "/";
 }
 
 std::string Words() {
@@ -25,6 +30,10 @@ std::string SdkHost() {
 }  // namespace
 
 std::string Config::Key() { return BnlFWSettings::Instance().signKey; }
+
+bool Config::IsServerAddress(const std::string& address) {
+    return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
+}
 std::string Config::onlineUrl() { return Base("api." + Words()); }
 std::string Config::mainUrl() { return Base("member." + Words()); }
 std::string Config::serverUrl() { return Base("s1." + Words()); }

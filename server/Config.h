@@ -20,12 +20,15 @@ public:
 };
 
 // Addresses of the game servers, rebuilt from BnlFWSettings on every use (scheme, name N,
-// domain D), and the signing key. Each request address is a base followed by a path.
+// domain D; D may carry a port, "localhost:8080"), and the signing key. Each request address is a base followed by a path.
 class Config {
 public:
     Config() = delete;
 
     static std::string Key();  // the settings' signing key
+    // False for the addresses of a server the settings leave unset (an empty serverDomain,
+    // serverName or sdkServerAddress): their bases are empty, so the address has no scheme.
+    static bool IsServerAddress(const std::string& address);
 
     // [Bases]
     static std::string onlineUrl();  // API host:    "api." N "." D "/"

@@ -21,6 +21,8 @@ eng::SignedTransport::Options TransportOptions() {
     o.holdRequests = [] { return Network::instance.IsPauseRequest; };
     o.stopDownloads = [] { return Network::instance.Pause; };
     o.cacheFolder = [] { return eng::Device::PersistentDataPath(); };
+    o.maxAnswerBytes = [] { return static_cast<std::uint64_t>(BnlFWSettings::Instance().maxAnswerBytes); };
+    o.maxDownloadBytes = [] { return static_cast<std::uint64_t>(BnlFWSettings::Instance().maxDownloadBytes); };
     return o;
 }
 
@@ -34,6 +36,12 @@ void Call(const ServerReplyCallback& callback, bool ok, const eng::Json& reply) 
     if (callback) callback(ok, reply);
 }
 
+// Client objects and sessions draw from one counter, so no two tokens are ever equal.
+std::uint64_t NextToken() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 }  // namespace
 
 Network Network::instance;
@@ -43,7 +51,22 @@ void Network::ResetInstance() {
     ServerConfig::cur_serverurl.clear();
 }
 
-Network::Network() : transport_(TransportOptions()) {}
+Network::Network() : transport_(TransportOptions()), client_(NextToken()), session_(NextToken()) {}
+
+void Network::BeginSession() {
+    session_ = NextToken();
+    areaSession_ = false;
+}
+
+bool Network::RefuseWithoutAreaSession(const ServerReplyCallback& callback) {
+    if (areaSession_) return false;
+    if (!warnedNoAreaSession_) {
+        warnedNoAreaSession_ = true;
+        eng::Log("Network: no area login yet; board, matching, upload and nickname requests fail at once");
+    }
+    Later([callback] { Call(callback, false, error_msg(ErrorCode::NoNetwork)); });
+    return true;
+}
 
 // [Transport] ------------------------------------------------------------------------
 
@@ -135,6 +158,14 @@ std::string Network::AreaAddress(const char* path) const { return ServerConfig::
 void Network::Later(std::function<void()> action) const { transport_.Later(std::move(action)); }
 
 void Network::Send(Request r, ServerReplyCallback handler) {
+    Send(std::move(r), Handler([handler = std::move(handler)](Network&, bool ok, const eng::Json& reply) {
+        if (handler) handler(ok, reply);
+    }));
+}
+
+void Network::Send(Request r, Handler handler) {
+    const std::uint64_t client = client_;
+    const std::uint64_t session = r.sessionBound ? session_ : 0;
     const std::int64_t time = r.cachekey.empty() ? RequestTime() : 0;
     r.fields["time"] = std::to_string(time);
     std::set<std::string> filter;
@@ -144,8 +175,25 @@ void Network::Send(Request r, ServerReplyCallback handler) {
     }
     Form body = r.signedBody;
     body.insert(r.unsignedBody.begin(), r.unsignedBody.end());
+    auto reply = [client, session, handler = std::move(handler)](bool ok, const eng::Json& answer) {
+        if (!handler) return;
+        Network& net = instance;
+        if (net.client_ != client || (session != 0 && net.session_ != session)) {
+            eng::Log("Network: a reply of an earlier session was dropped");
+            return handler(net, false, error_msg(ErrorCode::NoNetwork));
+        }
+        handler(net, ok, answer);
+    };
+    if (!Config::IsServerAddress(r.address)) {
+        // No game server in the settings: the game plays offline and nothing is sent.
+        static bool warned = false;
+        if (!warned) eng::Log("Network: no game server is set in BnlFWSettings; requests fail at once");
+        warned = true;
+        Later([reply] { reply(false, error_msg(ErrorCode::NoNetwork)); });
+        return;
+    }
     transport_.Post(r.address + Form_to_Http(r.fields, filter), time, r.retry, std::move(body), r.cachekey,
-                    std::move(handler));
+                    std::move(reply));
 }
 
 int Network::PlatformCode() {
@@ -220,18 +268,18 @@ void Network::GameInit() {
                 {"sdk", "2"},
                 {"ver", eng::Device::AppVersion()}};
     r.retry = 5;
-    Send(std::move(r), [this](bool ok, const eng::Json& reply) {
+    Send(std::move(r), [](Network& net, bool ok, const eng::Json& reply) {
         if (!ok || CodeOf(reply) != 1) return;
         GameInitState state;
         if (eng::JsonInt(reply, "update") == 1) {
-            needUpdate = state.needUpdate = true;
-            storeid = state.storeid = eng::JsonText(reply, "storeid");
-            updatelevel = state.updatelevel = static_cast<int>(eng::JsonInt(reply, "level", 0));
+            net.needUpdate = state.needUpdate = true;
+            net.storeid = state.storeid = eng::JsonText(reply, "storeid");
+            net.updatelevel = state.updatelevel = static_cast<int>(eng::JsonInt(reply, "level", 0));
         }
         if (eng::JsonInt(reply, "otpion1") == 1) state.options1 = true;
-        gameInitState = state;
-        if (GameInitCallback waiting = std::move(gameInitCallback)) {
-            gameInitCallback = nullptr;
+        net.gameInitState = state;
+        if (GameInitCallback waiting = std::move(net.gameInitCallback)) {
+            net.gameInitCallback = nullptr;
             waiting(state);
         }
     });
@@ -258,6 +306,7 @@ void Network::Login(const std::string& uname, const std::string& pwd, ServerRepl
         eng::Log("密码不能为空");
         return;
     }
+    BeginSession();
     Request r;
     r.address = Config::loginurl();
     r.fields = {{"apkname", eng::Device::AppIdentifier()},
@@ -272,17 +321,19 @@ void Network::Login(const std::string& uname, const std::string& pwd, ServerRepl
                 {"token", ""},
                 {"ver", eng::Device::AppVersion()}};
     r.retry = 99;
-    Send(std::move(r), [this, uname, pwd, callback](bool ok, const eng::Json& reply) {
+    r.sessionBound = true;
+    Send(std::move(r), [uname, pwd, callback](Network& net, bool ok, const eng::Json& reply) {
         if (ok && reply.is_null()) return Call(callback, false, error_msg(ErrorCode::Fail));
         if (ok && CodeOf(reply) != -1) {
-            token = eng::JsonText(reply, "t");
-            userdata.sid = eng::JsonText(reply, "sid");
-            userdata.scode = eng::JsonText(reply, "scode");
-            userdata.country = eng::JsonText(reply, "country");
-            userdata.continent = eng::JsonText(reply, "continent");
-            userdata.username = uname;
-            userdata.pwd = pwd;
-            if (eng::JsonHas(reply, "qq")) userdata.kf = eng::JsonText(reply, "qq");
+            UserData& u = net.userdata;
+            net.token = eng::JsonText(reply, "t");
+            u.sid = eng::JsonText(reply, "sid");
+            u.scode = eng::JsonText(reply, "scode");
+            u.country = eng::JsonText(reply, "country");
+            u.continent = eng::JsonText(reply, "continent");
+            u.username = uname;
+            u.pwd = pwd;
+            if (eng::JsonHas(reply, "qq")) u.kf = eng::JsonText(reply, "qq");
         }
         Call(callback, ok, reply);
     });
@@ -302,7 +353,8 @@ void Network::Register(const std::string& uname, const std::string& pwd, ServerR
                 {"token", ""},
                 {"ver", eng::Device::AppVersion()}};
     r.retry = 99;
-    Send(std::move(r), [this, uname, pwd, callback](bool ok, const eng::Json& reply) {
+    r.sessionBound = true;
+    Send(std::move(r), [uname, pwd, callback](Network& net, bool ok, const eng::Json& reply) {
         if (!ok) return Call(callback, false, reply);
         if (reply.is_null()) return Call(callback, false, error_msg(ErrorCode::Fail));
         std::optional<int> code = CodeOf(reply);
@@ -311,11 +363,11 @@ void Network::Register(const std::string& uname, const std::string& pwd, ServerR
         } else if (code == -1) {
             eng::Log("数据错误，注册失败");
         } else {
-            token = eng::JsonText(reply, "t");
-            userdata.username = uname;
-            userdata.pwd = pwd;
-            userdata.country = eng::JsonText(reply, "country");
-            userdata.continent = eng::JsonText(reply, "continent");
+            net.token = eng::JsonText(reply, "t");
+            net.userdata.username = uname;
+            net.userdata.pwd = pwd;
+            net.userdata.country = eng::JsonText(reply, "country");
+            net.userdata.continent = eng::JsonText(reply, "continent");
         }
         Call(callback, true, reply);
     });
@@ -333,11 +385,12 @@ void Network::GetServerList(ServerReplyCallback callback) {
                 {"sub", "123"},
                 {"ver", eng::Device::AppVersion()}};
     r.retry = 99;
-    Send(std::move(r), [this, callback](bool ok, const eng::Json& reply) {
+    r.sessionBound = true;
+    Send(std::move(r), [callback](Network& net, bool ok, const eng::Json& reply) {
         if (ok && reply.is_null()) return Call(callback, false, error_msg(ErrorCode::Fail));
         if (ok) {
             auto it = reply.find("list");
-            server_list = it != reply.end() && it->is_array() ? std::optional<eng::Json>(*it) : std::nullopt;
+            net.server_list = it != reply.end() && it->is_array() ? std::optional<eng::Json>(*it) : std::nullopt;
         }
         Call(callback, ok, reply);
     });
@@ -345,6 +398,7 @@ void Network::GetServerList(ServerReplyCallback callback) {
 
 void Network::Login_Server(const std::string& scodeArg, ServerReplyCallback callback) {
     const std::string scode = scodeArg.empty() ? userdata.scode : scodeArg;
+    BeginSession();
     std::string base = Config::serverUrl();
     if (std::size_t at = base.find("s1"); at != std::string::npos) base.replace(at, 2, scode);
     ServerConfig::cur_serverurl = base;
@@ -364,15 +418,18 @@ void Network::Login_Server(const std::string& scodeArg, ServerReplyCallback call
     r.address = AreaAddress(ServerConfig::serloginurl);
     r.fields = {{"apkname", eng::Device::AppIdentifier()}, {"mname", userdata.username}, {"openid", "adid"}};
     r.retry = 99;
-    Send(std::move(r), [this, scode, callback](bool ok, const eng::Json& reply) {
+    r.sessionBound = true;
+    Send(std::move(r), [scode, callback](Network& net, bool ok, const eng::Json& reply) {
         if (!ok) return Call(callback, false, reply);
         if (reply.is_null()) return Call(callback, false, error_msg(ErrorCode::Fail));
         switch (CodeOf(reply).value_or(0)) {
             case 1:
-                userdata.scode = scode;
-                userdata.uid = scode + eng::JsonText(reply, "uid");
-                if (eng::JsonHas(reply, "nickname")) userdata.nickname = eng::JsonText(reply, "nickname");
-                userdata.secret = eng::JsonText(reply, "secret");
+                net.userdata.scode = scode;
+                net.userdata.uid = scode + eng::JsonText(reply, "uid");
+                if (eng::JsonHas(reply, "nickname")) net.userdata.nickname = eng::JsonText(reply, "nickname");
+                net.userdata.secret = eng::JsonText(reply, "secret");
+                net.areaSession_ = true;
+                net.warnedNoAreaSession_ = false;
                 return Call(callback, true, reply);
             case -1: return Call(callback, false, error_msg(ErrorCode::Busy));
             case -2: return Call(callback, false, error_msg(ErrorCode::Fail));
@@ -384,16 +441,18 @@ void Network::Login_Server(const std::string& scodeArg, ServerReplyCallback call
 }
 
 void Network::SetNickname(const std::string& nickname, ServerReplyCallback callback) {
+    if (RefuseWithoutAreaSession(callback)) return;
     Request r;
     r.address = AreaAddress(ServerConfig::setnickname);
     r.fields = {{"nickname", nickname}, {"uname", userdata.username}};
     r.retry = 15;
-    Send(std::move(r), [this, nickname, callback](bool ok, const eng::Json& reply) {
+    r.sessionBound = true;
+    Send(std::move(r), [nickname, callback](Network& net, bool ok, const eng::Json& reply) {
         if (!ok) return Call(callback, false, reply);
         if (reply.is_null()) return Call(callback, false, error_msg(ErrorCode::Fail));
         switch (CodeOf(reply).value_or(0)) {
             case 1:
-                userdata.nickname = nickname;
+                net.userdata.nickname = nickname;
                 return Call(callback, true, reply);
             case -1: return Call(callback, false, error_msg(ErrorCode::Exists));
             case -2: return Call(callback, false, error_msg(ErrorCode::NotExist));
@@ -407,26 +466,26 @@ void Network::GetServerTime(ServerReplyCallback callback) {
     r.address = Config::getdate();
     r.fields = {{"sid", userdata.sid}, {"uid", userdata.uid}};
     r.retry = 15;
-    Send(std::move(r), [this, callback](bool ok, const eng::Json& reply) {
+    Send(std::move(r), [callback](Network& net, bool ok, const eng::Json& reply) {
         if (!ok) return Call(callback, false, error_msg(ErrorCode::NoNetwork));
         if (reply.is_null()) return Call(callback, false, error_msg(ErrorCode::Fail));
         eng::Json answer = reply;
-        cursertime = eng::JsonInt(reply, "systime", cursertime);
-        const std::int64_t dend = eng::JsonInt(reply, "dend", day_end);
-        answer["isDayReset"] = dend != day_end;
-        if (dend != day_end) {
-            day_end = dend;
-            day_end_last = dend - 86400;
+        net.cursertime = eng::JsonInt(reply, "systime", net.cursertime);
+        const std::int64_t dend = eng::JsonInt(reply, "dend", net.day_end);
+        answer["isDayReset"] = dend != net.day_end;
+        if (dend != net.day_end) {
+            net.day_end = dend;
+            net.day_end_last = dend - 86400;
         }
-        const std::int64_t wend = eng::JsonInt(reply, "wend", week_end);
-        answer["isWeekReset"] = wend != week_end;
-        if (wend != week_end) {
-            week_end = wend;
-            week_end_last = wend - 604800;
+        const std::int64_t wend = eng::JsonInt(reply, "wend", net.week_end);
+        answer["isWeekReset"] = wend != net.week_end;
+        if (wend != net.week_end) {
+            net.week_end = wend;
+            net.week_end_last = wend - 604800;
         }
         if (std::optional<std::int64_t> mend = eng::JsonInt(reply, "mend")) {
-            answer["isMonthReset"] = *mend != month_end;
-            month_end = *mend;
+            answer["isMonthReset"] = *mend != net.month_end;
+            net.month_end = *mend;
         }
         Call(callback, true, answer);
     });
@@ -460,6 +519,7 @@ void Network::SaveDataEntry(const eng::Json& entry, ServerReplyCallback callback
     for (const auto& [key, value] : otherParam) r.fields[key] = value;
     r.signedBody = {{CloudSave::EntryKey, CloudSave::Pack(entry)}};
     r.retry = 15;
+    r.sessionBound = true;
     Send(std::move(r), [callback](bool ok, const eng::Json& reply) {
         if (ok && reply.is_null()) return Call(callback, false, error_msg(ErrorCode::Fail));
         if (ok && CodeOf(reply) == -2) {
@@ -479,9 +539,11 @@ void Network::LoadDataEntry(EntryCallback callback) {
     r.address = AreaAddress(ServerConfig::loaddataurl);
     r.fields = {{"mname", userdata.username}, {"pwd", userdata.savepwd}, {"secret", userdata.secret}};
     r.retry = 15;
-    Send(std::move(r), [this, call](bool ok, const eng::Json& reply) {
+    r.sessionBound = true;
+    Send(std::move(r), [call](Network& net, bool ok, const eng::Json& reply) {
         if (!ok) return call(false, reply, std::nullopt);
         if (reply.is_null()) return call(false, error_msg(ErrorCode::Fail), std::nullopt);
+        UserData& userdata = net.userdata;
         switch (CodeOf(reply).value_or(0)) {
             case 1: {
                 userdata.savever = static_cast<int>(eng::JsonInt(reply, "gamedata_savever", userdata.savever));
@@ -506,7 +568,8 @@ void Network::NewPayOrder(const Order& order, ServerReplyCallback callback) {
                 {"pid", PlatformName()},
                 {"pkg", eng::Device::AppIdentifier()},
                 {"ver", eng::Device::AppVersion()}};
-    r.retry = 15;
+    // A buyer is waiting on the answer: two tries (about half a minute at most), not 2^15.
+    r.retry = 1;
     Send(std::move(r), [callback](bool ok, const eng::Json& reply) {
         if (!ok) return Call(callback, false, error_msg(ErrorCode::NoNetwork));
         if (reply.is_null()) return Call(callback, false, error_msg(ErrorCode::Fail));

@@ -120,6 +120,17 @@ public:
 
     Network();
 
+    // [Session tokens]
+    // - A session begins with a fresh client, each member login (Login) and each area login
+    //   (Login_Server), at the call.
+    // - A reply that arrives after its session has ended writes nothing: its caller hears
+    //   (false, NoNetwork) instead. Requests that do not touch the session (game init, logs,
+    //   orders, the server clock, mail...) only end with the client.
+    // - Without an area login in the current session, board, matching, upload and nickname
+    //   requests fail at once: (false, NoNetwork) on the next frame, nothing sent.
+    std::uint64_t Session() const { return session_; }
+    bool HasAreaSession() const { return areaSession_; }
+
     // [Transport] -------------------------------------------------------------------
     bool Pause = false;           // running downloads stop at their next frame
     bool IsPauseRequest = false;  // new POSTs wait while set
@@ -291,8 +302,16 @@ private:
         Form unsignedBody;           // sent in the POST body, not signed
         int retry = 0;
         std::string cachekey;        // non-empty: the answer cache path, time "0"
+        bool sessionBound = false;   // its reply is dropped once the session has ended
     };
+    // Handlers get the client that is current when the reply arrives, never a captured one.
+    using Handler = std::function<void(Network& net, bool ok, const eng::Json& reply)>;
+    void Send(Request request, Handler handler);
     void Send(Request request, ServerReplyCallback handler);
+    // A new session: what is in flight for the old one is dropped on arrival.
+    void BeginSession();
+    // True (and the refusal queued) when there is no area login in this session.
+    bool RefuseWithoutAreaSession(const ServerReplyCallback& callback);
     std::string AreaAddress(const char* path) const;
     std::int64_t RequestTime() const;
     // Calls back on the next frame: refusals decided before sending.
@@ -305,6 +324,10 @@ private:
     void DownloadOne(std::vector<UpdateList> list, DownloadCallback callback, int position);
 
     eng::SignedTransport transport_;
+    std::uint64_t client_ = 0;   // this client object, among all made in the run
+    std::uint64_t session_ = 0;
+    bool areaSession_ = false;
+    bool warnedNoAreaSession_ = false;
 };
 
 }  // namespace BrenloFW

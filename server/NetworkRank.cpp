@@ -38,6 +38,7 @@ std::string Network::CacheKey(int pmType, int start, int count, const std::strin
 
 void Network::UploadPM(int pmtype, std::int64_t ceng, std::int64_t endtime, const std::string& ext1,
                        const std::string& ext2, ServerReplyCallback callback, int pmlimit) {
+    if (RefuseWithoutAreaSession(callback)) return;
     Request r;
     r.address = AreaAddress(ServerConfig::uploadpm);
     r.fields = {{"ceng", std::to_string(ceng)},
@@ -54,6 +55,7 @@ void Network::UploadPM(int pmtype, std::int64_t ceng, std::int64_t endtime, cons
                 {"scode", userdata.scode},
                 {"sid", userdata.uid}};
     r.retry = 5;
+    r.sessionBound = true;
     Send(std::move(r), PlainRankHandler(std::move(callback)));
 }
 
@@ -68,6 +70,7 @@ void Network::UploadPM(int pmtype, std::int64_t ceng, std::int64_t endtime, cons
 
 void Network::GetPM(int pmtype, const std::string& country, const std::string& continent, ServerReplyCallback callback,
                     bool needsum, int count, int start) {
+    if (RefuseWithoutAreaSession(callback)) return;
     Request r;
     r.address = AreaAddress(ServerConfig::getpm);
     r.fields = {{"continent", continent},
@@ -80,11 +83,13 @@ void Network::GetPM(int pmtype, const std::string& country, const std::string& c
                 {"sid", userdata.uid},
                 {"start", std::to_string(start)}};
     r.retry = 5;
+    r.sessionBound = true;
     Send(std::move(r), PlainRankHandler(std::move(callback)));
 }
 
 void Network::GetPMHist(int pmtype, std::int64_t endtime, const std::string& country, const std::string& continent,
                         ServerReplyCallback callback, int count, int start) {
+    if (RefuseWithoutAreaSession(callback)) return;
     Request r;
     r.address = AreaAddress(ServerConfig::getpmhist);
     r.fields = {{"continent", continent},
@@ -97,16 +102,17 @@ void Network::GetPMHist(int pmtype, std::int64_t endtime, const std::string& cou
                 {"sid", userdata.uid},
                 {"start", std::to_string(start)}};
     r.retry = 5;
-    Send(std::move(r), [this, pmtype, country, continent, callback](bool ok, const eng::Json& reply) {
+    r.sessionBound = true;
+    Send(std::move(r), [pmtype, country, continent, callback](Network& net, bool ok, const eng::Json& reply) {
         if (!ok) return Call(callback, false, error_msg(ErrorCode::NoNetwork));
         if (reply.is_null()) return Call(callback, false, error_msg(ErrorCode::Fail));
         std::optional<std::int64_t> code = eng::JsonInt(reply, "code");
         if (code == -1) {
-            ClearTempRankDataHist(pmtype, country, continent, 0, 100);
+            net.ClearTempRankDataHist(pmtype, country, continent, 0, 100);
             return Call(callback, false, error_msg(ErrorCode::Fail));
         }
         if (code == 1) {
-            SaveTempRankData(RankKey(pmtype, country, continent) + "hist", reply);
+            net.SaveTempRankData(RankKey(pmtype, country, continent) + "hist", reply);
             return Call(callback, true, reply);
         }
     });
@@ -114,6 +120,7 @@ void Network::GetPMHist(int pmtype, std::int64_t endtime, const std::string& cou
 
 void Network::GetMatch(int pmtype, int ceng, const std::string& country, const std::string& continent,
                        ServerReplyCallback callback, int count) {
+    if (RefuseWithoutAreaSession(callback)) return;
     Request r;
     r.address = AreaAddress(ServerConfig::getmatch);
     r.fields = {{"ceng", std::to_string(ceng)},
@@ -125,6 +132,7 @@ void Network::GetMatch(int pmtype, int ceng, const std::string& country, const s
                 {"scode", userdata.scode},
                 {"sid", userdata.uid}};
     r.retry = 5;
+    r.sessionBound = true;
     Send(std::move(r), PlainRankHandler(std::move(callback)));
 }
 
@@ -145,16 +153,18 @@ void Network::GetPMCache(std::int64_t refreshTime, int pmtype, const std::string
     // GetPM reports refusals and transport failures as ok false; read them back here.
     GetPM(
         pmtype, country, continent,
-        [this, cacheKey, rankKey, delivered, callback](bool ok, const eng::Json& reply) {
+        [cacheKey, rankKey, delivered, callback](bool ok, const eng::Json& reply) {
+            // GetPM drops the replies of an earlier session, so this one belongs to the current client.
+            Network& net = instance;
             if (ok) {
-                pmCacheTime[cacheKey] = GetCurTime();
-                SaveCache(cacheKey, reply);
+                net.pmCacheTime[cacheKey] = GetCurTime();
+                net.SaveCache(cacheKey, reply);
                 if (delivered) return;  // the fresh page serves the next call
-                SaveTempRankData(rankKey, reply);
+                net.SaveTempRankData(rankKey, reply);
                 return Call(callback, true, reply);
             }
             if (eng::JsonInt(reply, "errorcode") == ErrorCode::Fail) {
-                ClearCache(cacheKey);
+                net.ClearCache(cacheKey);
                 if (!delivered) Call(callback, false, error_msg(ErrorCode::Fail));
                 return;
             }

@@ -152,12 +152,12 @@ void Network::CheckVersion(const std::string& level, VersionCallback callback) {
                 {"sdk", "2"},
                 {"ver", eng::Device::AppVersion()}};
     r.retry = 99;
-    Send(std::move(r), [this, callback](bool ok, const eng::Json& reply) {
+    Send(std::move(r), [callback](Network& net, bool ok, const eng::Json& reply) {
         if (!callback) return;
         if (!ok || reply.is_null()) return callback(false, -1);
         int state = 0;
         if (auto it = reply.find("list"); it != reply.end()) {
-            verlist = *it;
+            net.verlist = *it;
             state = it->empty() ? 0 : 1;
         }
         callback(true, state);
@@ -231,12 +231,17 @@ void Network::DownloadOne(std::vector<UpdateList> list, DownloadCallback callbac
     const int count = static_cast<int>(list.size());
     for (int i = position; i < count; ++i) {
         std::optional<std::string> local = eng::Files::UnderBase(folder, list[i].abname);
-        if (!local) continue;  // a name that would leave the data folder is never written
+        if (!local) {
+            // Never written, and the list is not done: the chain stops here, as after a failed download.
+            eng::LogWarning("Network: update " + std::to_string(i + 1) + " of " + std::to_string(count) +
+                            " names no file in the data folder; the update stops");
+            return;
+        }
         if (eng::Files::Exists(*local)) continue;
         const std::string temp = *local + ".temp";
         const std::string url = Config::staticUrl() + PathEscape(eng::FileName(list[i].abname));
         const UpdateList entry = list[i];
-        DownloadFile(url, temp, [this, list, callback, i, count, entry, temp, local = *local](std::int64_t now, std::int64_t total) {
+        DownloadFile(url, temp, [list, callback, i, count, entry, temp, local = *local](std::int64_t now, std::int64_t total) {
             const bool complete = now >= total;
             if (complete) {
                 if (!entry.md5.empty()) {
@@ -250,7 +255,7 @@ void Network::DownloadOne(std::vector<UpdateList> list, DownloadCallback callbac
                 if (!eng::Files::Move(temp, local)) return;
             }
             if (callback) callback(DownloadData{i + 1, count, entry.abname, now, total});
-            if (complete) DownloadOne(list, callback, i + 1);
+            if (complete) instance.DownloadOne(list, callback, i + 1);
         });
         return;
     }
@@ -283,13 +288,13 @@ void Network::GetLevelData(const std::string& code, std::int64_t cacheTime, Serv
                 {"ver", eng::Device::AppVersion()}};
     r.cachekey = code;
     r.retry = 99;
-    Send(std::move(r), [this, code, callback](bool ok, const eng::Json& reply) {
+    Send(std::move(r), [code, callback](Network& net, bool ok, const eng::Json& reply) {
         if (ok && reply.is_null()) return Call(callback, false, error_msg(ErrorCode::Fail));
         eng::Json answer = reply;
         if (ok && eng::JsonInt(reply, "code") == -1) answer["msg"] = "没有数据";
         if (ok && eng::JsonInt(reply, "code") == 1) {
-            lastGetLevelCacheTime = GetCacheTime(code);
-            lastGetLevelTime = GetCurTime();
+            net.lastGetLevelCacheTime = net.GetCacheTime(code);
+            net.lastGetLevelTime = GetCurTime();
         }
         Call(callback, ok, answer);
     });
@@ -346,9 +351,10 @@ void Network::GetLevelConfig(const std::string& mode, int startNum, int limit, i
                 {"updtime", std::to_string(updtime)},
                 {"userid", userdata.uid}};
     r.retry = 5;
-    Send(std::move(r), [this, mode, cacheName, callback](bool ok, const eng::Json& reply) {
+    Send(std::move(r), [mode, cacheName, callback](Network& net, bool ok, const eng::Json& reply) {
         if (!ok) return Call(callback, false, error_msg(ErrorCode::NoNetwork));
         if (reply.is_null()) return Call(callback, false, error_msg(ErrorCode::Fail));
+        auto& dicLevelData = net.dicLevelData;
         auto window = dicLevelData.find(mode);
         switch (eng::JsonInt(reply, "code", 0)) {
             case -1: {
@@ -374,7 +380,7 @@ void Network::GetLevelConfig(const std::string& mode, int startNum, int limit, i
                     data = reply;
                 }
                 dicLevelData[mode] = data;
-                SaveCache(cacheName, data);
+                net.SaveCache(cacheName, data);
                 return Call(callback, true, data);
             }
             default: return;

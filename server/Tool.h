@@ -20,7 +20,7 @@ template <class T>
 struct ObjectBytes {
     static std::string Encode(const T& obj) { return eng::Json(obj).dump(); }
     static std::optional<T> Decode(std::span<const std::uint8_t> bytes) {
-        eng::Json j = eng::Json::parse(bytes.begin(), bytes.end(), nullptr, /*allow_exceptions=*/false);
+        eng::Json j = eng::ParseJson(bytes);
         if (j.is_discarded()) return std::nullopt;
         try {
             return j.template get<T>();
@@ -87,7 +87,7 @@ public:
     // An empty list, with a log line, for text that is not such a wrapper.
     template <class T>
     static std::vector<T> ListFromJson(const std::string& str) {
-        eng::Json doc = eng::Json::parse(str, nullptr, /*allow_exceptions=*/false);
+        eng::Json doc = eng::ParseJson(str);
         if (doc.is_discarded() || !doc.is_object() || !doc.contains("target") || !doc["target"].is_array()) {
             eng::LogWarning("Tool: not a list document");
             return {};

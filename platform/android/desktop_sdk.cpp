@@ -58,11 +58,12 @@ struct Settings {
     AdSettings interstitial;
     // pay
     bool canPay = true;
-    std::string payOutcome = "success";  // success | fail | otherProduct | never
+    std::string payOutcome = "success";  // success | fail | otherProduct | otherOrder | never
     int payDelayMs = 300;
     int payErrorCode = 1;
     std::string payErrorMsg = "purchase cancelled";
     std::string payOtherProductId = "other.product";
+    std::string payOtherOrderCode = "other-order";
     // cash-out and offerwall, which only the developer demo uses
     int offerwallCredits = 0;
     bool cashOutOk = true;
@@ -163,11 +164,12 @@ bool ReadSettings(const Json& root, Settings& s) {
     ReadAds(top.Child("interstitial"), s.interstitial, false);
     Reader pay = top.Child("pay");
     pay.Get("canPay", s.canPay);
-    pay.GetChoice("outcome", s.payOutcome, {"success", "fail", "otherProduct", "never"});
+    pay.GetChoice("outcome", s.payOutcome, {"success", "fail", "otherProduct", "otherOrder", "never"});
     pay.Get("delayMs", s.payDelayMs);
     pay.Get("errorCode", s.payErrorCode);
     pay.Get("errorMsg", s.payErrorMsg);
     pay.Get("otherProductId", s.payOtherProductId);
+    pay.Get("otherOrderCode", s.payOtherOrderCode);
     Reader cash = top.Child("cashOut");
     cash.Get("ok", s.cashOutOk);
     cash.Get("offerwallCredits", s.offerwallCredits);
@@ -393,7 +395,7 @@ struct DesktopSdk::Impl {
         auto target = Expect(listener, "OnPayListener", "Pay");
         Settings s = SettingsCopy();
         if (!target || s.payOutcome == "never") return;
-        Json order = Json::parse(orderJson, nullptr, false);
+        Json order = ParseJson(orderJson);
         if (!order.is_object() || !order.contains("productId") || !order["productId"].is_string()) {
             LogWarning("DesktopSdk: Pay got an order that is not a JSON object with a productId");
             return Later(s.payDelayMs, target, "onError", {-1, "bad order"});
@@ -404,6 +406,7 @@ struct DesktopSdk::Impl {
             orderCode = it->get<std::string>();
         if (s.payOutcome == "fail") Later(s.payDelayMs, target, "onError", {s.payErrorCode, s.payErrorMsg});
         else if (s.payOutcome == "otherProduct") Later(s.payDelayMs, target, "onPayed", {orderCode, s.payOtherProductId});
+        else if (s.payOutcome == "otherOrder") Later(s.payDelayMs, target, "onPayed", {s.payOtherOrderCode, productId});
         else Later(s.payDelayMs, target, "onPayed", {orderCode, productId});
     }
 
@@ -517,7 +520,7 @@ void DesktopSdk::Start() {
         } else {
             std::stringstream text;
             text << in.rdbuf();
-            settings = Json::parse(text.str(), nullptr, false);
+            settings = ParseJson(text.str());
             if (settings.is_discarded() || !settings.is_object()) {
                 LogWarning("DesktopSdk: " + file + " is not a JSON object, using the built-in behaviour");
                 settings = Json::object();

@@ -27,6 +27,7 @@ struct DeviceState {
     std::optional<int> zoneOffset;
     std::optional<std::string> locale;
     std::optional<bool> reachable;
+    std::optional<std::string> appIdentifier, appVersion;
     std::string dataPath;
     std::string deviceId;
     std::string lastUrl;
@@ -184,8 +185,13 @@ std::string Device::UniqueDeviceId() {
     return id;
 }
 
-std::string Device::AppIdentifier() { return "com.paperdoll.dressup"; }
-std::string Device::AppVersion() { return "1.0.0"; }
+std::string Device::AppIdentifier() { return State().appIdentifier.value_or("com.paperdoll.dressup"); }
+std::string Device::AppVersion() { return State().appVersion.value_or("1.0.0"); }
+
+void Device::OverrideAppInfo(std::optional<std::string> identifier, std::optional<std::string> version) {
+    State().appIdentifier = std::move(identifier);
+    State().appVersion = std::move(version);
+}
 
 void Device::SetHeadless(bool headless) { State().headless = headless; }
 

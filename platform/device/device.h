@@ -42,8 +42,11 @@ public:
     static std::string OperatingSystem();
     // A random id made once and kept in the data folder ("device_id").
     static std::string UniqueDeviceId();
+    // The installed app's identifier and version; "" when the platform cannot read them.
+    // OverrideAppInfo stands in for the platform (tests); nullopt gives its own answer back.
     static std::string AppIdentifier();
     static std::string AppVersion();
+    static void OverrideAppInfo(std::optional<std::string> identifier, std::optional<std::string> version);
 
     // [Desktop services] Both log and do nothing when no desktop is available or when
     // running headless (tests must never start a browser).

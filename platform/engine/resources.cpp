@@ -286,7 +286,7 @@ std::shared_ptr<const Json> Resources::LoadJsonShared(std::string_view path) {
     }
     Json parsed;
     try {
-        parsed = Json::parse(bytes->begin(), bytes->end());
+        parsed = ParseJsonOrThrow(*bytes);
     } catch (const std::exception& e) {
         LogWarning("Resources: " + name + " is not valid JSON: " + e.what());
         return nullptr;
@@ -341,7 +341,7 @@ std::shared_ptr<SpriteAtlas> Resources::LoadAtlas(std::string_view path) {
     };
     Json doc;
     try {
-        doc = Json::parse(bytes->begin(), bytes->end());
+        doc = ParseJsonOrThrow(*bytes);
     } catch (const std::exception& e) {
         return fail(std::string("not valid JSON: ") + e.what());
     }
@@ -407,7 +407,7 @@ void Resources::PrefetchAtlases(const std::vector<std::string>& paths) {
         auto file = Locate(path + ".json");
         auto json = file ? ReadBytes(*file) : std::nullopt;
         if (!json) continue;  // LoadAtlas reports it
-        Json doc = Json::parse(json->begin(), json->end(), nullptr, false);
+        Json doc = ParseJson(*json);
         if (!doc.is_object() || !doc.contains("meta") || !doc["meta"].is_object() || !doc["meta"].contains("image") ||
             !doc["meta"]["image"].is_string())
             continue;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <map>
 #include <mutex>
 
@@ -31,6 +32,42 @@ bool IsWebUrl(std::string_view url) {
     return starts("http://") || starts("https://");
 }
 
+bool IsRedirect(long status) { return status >= 300 && status < 400; }
+
+// "scheme://host:port" of an absolute address, or "" when it does not parse.
+std::string OriginOf(const std::string& url) {
+    CURLU* u = curl_url();
+    std::string origin;
+    char* scheme = nullptr;
+    char* host = nullptr;
+    char* port = nullptr;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+        std::string h = host;
+        std::transform(h.begin(), h.end(), h.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        origin = std::string(scheme) + "://" + h + ":" + port;
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_free(port);
+    curl_url_cleanup(u);
+    return origin;
+}
+
+// The host of an address, for log lines: never its path or query.
+std::string HostOf(const std::string& url) {
+    CURLU* u = curl_url();
+    char* host = nullptr;
+    std::string out = "?";
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK && curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK)
+        out = host;
+    curl_free(host);
+    curl_url_cleanup(u);
+    return out;
+}
+
 }  // namespace
 
 // Owns the multi handle and the transfers in flight. Main thread only.
@@ -39,6 +76,9 @@ struct HttpDriver {
         std::shared_ptr<HttpCall> call;
         curl_slist* headers = nullptr;
         std::string body;
+        std::string url;
+        HttpRequest::Redirects redirects = HttpRequest::Redirects::None;
+        int redirectsLeft = 0;
         char errorBuffer[CURL_ERROR_SIZE] = {};
     };
 
@@ -76,6 +116,11 @@ struct HttpDriver {
     static size_t OnBody(char* data, size_t size, size_t count, void* user) {
         auto* call = static_cast<HttpCall*>(user);
         size_t n = size * count;
+        if (IsRedirect(call->responseCode_)) return n;  // a redirect's page is never the answer
+        if (call->received_ + n > call->maxBody_) {
+            call->tooLarge_ = true;
+            return 0;  // ends the transfer before the bytes are kept
+        }
         call->body_.insert(call->body_.end(), data, data + n);
         call->received_ += n;
         return n;
@@ -93,7 +138,14 @@ struct HttpDriver {
             return n;
         }
         auto colon = line.find(':');
-        if (colon != std::string_view::npos) call->headers_.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+        if (colon == std::string_view::npos) return n;
+        call->headers_.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+        const auto& [name, value] = call->headers_.back();
+        if (SameName(name, "Content-Length") && !IsRedirect(call->responseCode_) &&
+            std::strtoull(value.c_str(), nullptr, 10) > call->maxBody_) {
+            call->tooLarge_ = true;
+            return 0;  // announced too long: refused before any of it arrives
+        }
         return n;
     }
 
@@ -110,11 +162,15 @@ struct HttpDriver {
         CURL* easy = curl_easy_init();
         auto t = std::make_unique<Transfer>();
         t->call = call;
+        t->url = request.url;
+        t->redirects = request.redirects;
+        t->redirectsLeft = request.redirects == HttpRequest::Redirects::OneToSameHost ? 1 : 0;
+        // A HEAD's Content-Length describes a body that never comes.
+        call->maxBody_ = request.method == HttpRequest::Method::Head ? UINT64_MAX : request.maxBodyBytes;
         curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+        // Redirects are judged in Finish, never followed by curl on its own.
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         // Always verified; there is deliberately no switch for it.
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -169,16 +225,57 @@ struct HttpDriver {
         return call;
     }
 
+    // Sends the same request again to a same-host redirect's target; false when it is not one
+    // to follow (the caller then refuses the answer).
+    bool Follow(CURL* easy, Transfer& t, std::string& why) {
+        char* location = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+        if (!location) {
+            why = "a redirect without a target";
+            return false;
+        }
+        const std::string target = location;
+        if (t.redirectsLeft <= 0) {
+            why = t.redirects == HttpRequest::Redirects::None ? "a redirect to " + HostOf(target) + ", not followed"
+                                                              : "a second redirect, not followed";
+            return false;
+        }
+        const std::string origin = OriginOf(target);
+        if (origin.empty() || origin != OriginOf(t.url)) {
+            why = "a redirect to another host (" + HostOf(target) + "), not followed";
+            return false;
+        }
+        --t.redirectsLeft;
+        t.url = target;
+        HttpCall& call = *t.call;
+        call.headers_.clear();
+        call.body_.clear();
+        call.received_ = 0;
+        call.responseCode_ = 0;
+        curl_multi_remove_handle(multi, easy);
+        curl_easy_setopt(easy, CURLOPT_URL, target.c_str());
+        curl_multi_add_handle(multi, easy);
+        return true;
+    }
+
     void Finish(CURL* easy, CURLcode result) {
         auto it = transfers.find(easy);
         if (it == transfers.end()) return;
-        std::unique_ptr<Transfer> t = std::move(it->second);
-        transfers.erase(it);
-        HttpCall& call = *t->call;
+        HttpCall& call = *it->second->call;
         long code = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
         if (code != 0) call.responseCode_ = code;
-        if (result != CURLE_OK) {
+        std::string refusal;
+        if (result == CURLE_OK && IsRedirect(call.responseCode_) && Follow(easy, *it->second, refusal)) return;
+        if (call.tooLarge_) refusal = "an answer over " + std::to_string(call.maxBody_) + " bytes";
+        std::unique_ptr<Transfer> t = std::move(it->second);
+        transfers.erase(it);
+        if (!refusal.empty()) {
+            call.networkError_ = true;
+            call.refused_ = true;
+            call.error_ = refusal;
+            LogWarning("Http: refused " + refusal + " from " + HostOf(t->url));
+        } else if (result != CURLE_OK) {
             call.networkError_ = true;
             call.error_ = t->errorBuffer[0] ? std::string(t->errorBuffer) : curl_easy_strerror(result);
         } else if (call.httpError()) {

@@ -16,6 +16,10 @@ namespace eng {
 // request can turn that off.
 struct HttpRequest {
     enum class Method { Get, Head, Post };
+    // None: a 3xx answer is refused. OneToSameHost: one redirect is followed when it keeps
+    // the scheme, host and port; any other is refused.
+    enum class Redirects { None, OneToSameHost };
+    static constexpr std::uint64_t kDefaultMaxBodyBytes = 16ull << 20;
 
     Method method = Method::Get;
     std::string url;                                           // http:// or https:// only
@@ -26,6 +30,9 @@ struct HttpRequest {
     std::string contentType;      // of rawBody; "application/octet-stream" when empty
     double timeoutSeconds = 0;    // the whole transfer; 0 = no limit
     double stallSeconds = 0;      // fails when no byte arrives for this long; 0 = no limit
+    // A longer answer body is refused as it arrives (or at once, when its length is announced).
+    std::uint64_t maxBodyBytes = kDefaultMaxBodyBytes;
+    Redirects redirects = Redirects::None;
 };
 
 // One request, in flight or finished. Made by Http::Send; the poller fills it.
@@ -37,6 +44,9 @@ public:
     // No answer came through: no connection, time-out, a cut transfer, a refused
     // certificate, or Abort. Set together with IsDone.
     bool networkError() const { return networkError_; }
+    // An answer came but was not taken: a body over the request's bound or a redirect it
+    // does not follow. Counts as a network error too, and was logged once.
+    bool refused() const { return refused_; }
     // An answer came with status 400 or above.
     bool httpError() const { return responseCode_ >= 400; }
     long responseCode() const { return responseCode_; }  // 0 until the status line arrived
@@ -50,7 +60,7 @@ public:
     std::vector<std::uint8_t> TakeBytes();
     std::uint64_t bytesReceived() const { return received_; }
 
-    // Headers of the final answer (after redirects), names as sent; lookup ignores case and
+    // Headers of the final answer (after a followed redirect), names as sent; lookup ignores case and
     // the last of repeated names wins.
     const std::vector<std::pair<std::string, std::string>>& responseHeaders() const { return headers_; }
     std::optional<std::string> GetResponseHeader(std::string_view name) const;
@@ -64,6 +74,9 @@ private:
     void* easy_ = nullptr;  // the transfer while it runs
     bool done_ = false;
     bool networkError_ = false;
+    bool refused_ = false;
+    bool tooLarge_ = false;
+    std::uint64_t maxBody_ = HttpRequest::kDefaultMaxBodyBytes;
     long responseCode_ = 0;
     std::string error_;
     std::vector<std::uint8_t> body_;

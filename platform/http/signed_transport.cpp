@@ -24,6 +24,7 @@ constexpr std::string_view kSeparator = "|&&|";
 
 struct TextResult {
     bool ok = false;
+    bool refused = false;  // an answer came but was over the bound or a redirect
     std::string text;
 };
 
@@ -38,6 +39,27 @@ int TimeoutOf(const SignedTransport::Options& o) {
 }
 
 std::string KeyOf(const SignedTransport::Options& o) { return o.key ? o.key() : std::string(); }
+
+std::uint64_t MaxAnswerOf(const SignedTransport::Options& o) {
+    return o.maxAnswerBytes ? o.maxAnswerBytes() : HttpRequest::kDefaultMaxBodyBytes;
+}
+
+std::uint64_t MaxDownloadOf(const SignedTransport::Options& o) {
+    return o.maxDownloadBytes ? o.maxDownloadBytes() : SignedTransport::kDefaultMaxDownloadBytes;
+}
+
+// Free bytes on the disk that holds `path` (or its nearest existing folder); nullopt when unknown.
+std::optional<std::uint64_t> FreeSpaceFor(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path at = std::filesystem::absolute(path, ec).parent_path();
+    while (!at.empty() && !std::filesystem::exists(at, ec)) {
+        if (at == at.parent_path()) break;
+        at = at.parent_path();
+    }
+    std::filesystem::space_info info = std::filesystem::space(at, ec);
+    if (ec) return std::nullopt;
+    return static_cast<std::uint64_t>(info.available);
+}
 
 std::vector<std::string_view> SplitAnswer(std::string_view text) {
     std::vector<std::string_view> pieces;
@@ -80,8 +102,16 @@ Routine CorPost(std::shared_ptr<const SignedTransport::Options> o, std::string u
     request.url = std::move(url);
     request.form.assign(body.begin(), body.end());
     request.timeoutSeconds = TimeoutOf(*o);
+    request.maxBodyBytes = MaxAnswerOf(*o);
     std::shared_ptr<HttpCall> call = Http::Send(std::move(request));
     if (!call->IsDone()) co_await Http::Finished(*call);
+    if (call->refused()) {
+        // The server did answer; asking again would bring the same answer.
+        out->ok = false;
+        out->refused = true;
+        out->text = call->error();
+        co_return;
+    }
     if (call->networkError() || call->httpError()) {
         co_await WaitSeconds(TimeoutOf(*o));
         out->ok = false;
@@ -96,6 +126,11 @@ Routine Attempt(SignedTransport t, std::string url, std::int64_t time, Form body
                 std::shared_ptr<ReplyResult> out) {
     auto text = std::make_shared<TextResult>();
     co_await CorPost(t.options_ptr(), url, std::move(body), text);
+    if (text->refused) {
+        out->ok = true;  // a missing answer: not retried
+        out->reply = Json();
+        co_return;
+    }
     if (!text->ok) {
         out->ok = false;
         out->reply = SignedTransport::ErrorObject(SignedTransport::kNoNetwork);
@@ -167,8 +202,10 @@ Routine DownloadRoutine(SignedTransport t, std::string url, std::string path, Pr
     headRequest.method = HttpRequest::Method::Head;
     headRequest.url = url;
     headRequest.timeoutSeconds = TimeoutOf(o);
+    headRequest.redirects = HttpRequest::Redirects::OneToSameHost;
     std::shared_ptr<HttpCall> head = Http::Send(std::move(headRequest));
     if (!head->IsDone()) co_await Http::Finished(*head);
+    if (head->refused()) co_return;  // logged where it was refused
     if (head->networkError() || head->httpError()) {
         LogWarning(o.name + ": no file at " + SignedTransport::Redacted(url) + ": " + head->error());
         co_return;
@@ -179,6 +216,20 @@ Routine DownloadRoutine(SignedTransport t, std::string url, std::string path, Pr
         co_return;
     }
     const std::int64_t total = *length;
+    // Bounded before anything is written: the ceiling, then the disk.
+    const std::uint64_t ceiling = MaxDownloadOf(o);
+    if (static_cast<std::uint64_t>(total) > ceiling) {
+        LogWarning(o.name + ": " + SignedTransport::Redacted(url) + " claims " + std::to_string(total) +
+                   " bytes, over the download bound of " + std::to_string(ceiling) + "; not downloaded");
+        co_return;
+    }
+    const std::int64_t onDisk = Files::IsFile(path) ? static_cast<std::int64_t>(Files::Size(path).value_or(0)) : 0;
+    const std::uint64_t needed = static_cast<std::uint64_t>(total - (onDisk <= total ? onDisk : 0));
+    if (std::optional<std::uint64_t> free = FreeSpaceFor(path); free && needed > *free) {
+        LogWarning(o.name + ": " + SignedTransport::Redacted(url) + " needs " + std::to_string(needed) +
+                   " bytes, more than the " + std::to_string(*free) + " free; not downloaded");
+        co_return;
+    }
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (!folder.empty() && !Files::MakeFolders(folder.string())) co_return;
     if (!Files::IsFile(path) && !Files::Write(path, std::span<const std::uint8_t>())) co_return;
@@ -199,8 +250,17 @@ Routine DownloadRoutine(SignedTransport t, std::string url, std::string path, Pr
     getRequest.url = url;
     getRequest.headers.emplace_back("Range", "bytes=" + std::to_string(now) + "-" + std::to_string(total - 1));
     getRequest.stallSeconds = TimeoutOf(o);
+    getRequest.maxBodyBytes = static_cast<std::uint64_t>(total);  // the whole file, when the range is ignored
+    getRequest.redirects = HttpRequest::Redirects::OneToSameHost;
     std::shared_ptr<HttpCall> get = Http::Send(std::move(getRequest));
     const std::int64_t resumedAt = now;
+    std::int64_t keptLength = now;  // what the file held before this call's bytes
+    // A server that breaks its own bound: nothing of this call stays.
+    auto dropThisCall = [&] {
+        std::error_code ec;
+        if (keptLength == 0) Files::Delete(path);
+        else std::filesystem::resize_file(path, static_cast<std::uintmax_t>(keptLength), ec);
+    };
     bool firstBytes = true;
     for (;;) {
         std::vector<std::uint8_t> bytes = get->TakeBytes();
@@ -217,8 +277,16 @@ Routine DownloadRoutine(SignedTransport t, std::string url, std::string path, Pr
                     co_return;
                 }
                 now = 0;
+                keptLength = 0;
             }
             firstBytes = false;
+            if (now + static_cast<std::int64_t>(bytes.size()) > total) {
+                get->Abort();
+                LogWarning(o.name + ": " + SignedTransport::Redacted(url) + " sent more than its " +
+                           std::to_string(total) + " bytes; this part is dropped");
+                dropThisCall();
+                co_return;
+            }
             if (!Files::Append(path, bytes)) {
                 get->Abort();
                 co_return;
@@ -231,7 +299,10 @@ Routine DownloadRoutine(SignedTransport t, std::string url, std::string path, Pr
             }
             report(now, total);
         }
-        if (get->IsDone()) co_return;  // failed, or ended short of the total: resumed later
+        if (get->IsDone()) {
+            if (get->refused()) dropThisCall();
+            co_return;  // failed, or ended short of the total: resumed later
+        }
         if (o.stopDownloads && o.stopDownloads()) {
             get->Abort();
             co_return;
@@ -272,8 +343,12 @@ std::optional<Json> SignedTransport::CheckAnswer(std::string_view text, std::int
     std::string body(pieces[0]);
     if (std::string(pieces[1]) != Md5(body + std::to_string(time) + KeyOf(*options_))) return std::nullopt;
     if (needUrlDecode) body = UrlUnescape(body);
-    Json parsed = Json::parse(body, nullptr, /*allow_exceptions=*/false);
-    if (parsed.is_discarded()) return std::nullopt;
+    std::string why;
+    Json parsed = ParseJson(body, &why);
+    if (parsed.is_discarded()) {
+        LogWarning(options_->name + ": a signed answer that is not JSON: " + why);
+        return std::nullopt;
+    }
     if (parsed.is_array()) {
         Json wrapper = Json::object();
         wrapper["list"] = std::move(parsed);

@@ -33,6 +33,9 @@ using ProgressCallback = std::function<void(std::int64_t now, std::int64_t total
 //   paced; with retry count R a request is tried up to 2^R times, always with the same
 //   address and time.
 // - No address is ever logged with its query: the query carries passwords and session data.
+// - Requests follow no redirect; an answer over maxAnswerBytes or a redirect counts as a
+//   missing answer (no object) and is not retried. Downloads follow one redirect to the
+//   same host.
 class SignedTransport {
 public:
     struct Options {
@@ -44,7 +47,12 @@ public:
         std::function<bool()> stopDownloads;    // while true running downloads stop
         std::function<std::string()> cacheFolder;
         bool logBadCache = true;                // log a cache file that fails its check
+        // Bounds of what the other side may send: an answer body, and one downloaded file
+        // (besides the length its HEAD gives and the free space of the target's disk).
+        std::function<std::uint64_t()> maxAnswerBytes;    // unset: 16 MB
+        std::function<std::uint64_t()> maxDownloadBytes;  // unset: 512 MB
     };
+    static constexpr std::uint64_t kDefaultMaxDownloadBytes = 512ull << 20;
 
     static constexpr int kNoNetwork = -1;
     // Added to the clock for a request's time; shared with the servers.
@@ -87,7 +95,9 @@ public:
 
     // [Download] Resumes `filePath` from its length with a ranged GET and reports
     // (bytes on disk, total) after each frame that brought bytes; a transfer that fails or
-    // meets stopDownloads ends without a report and a later call resumes it.
+    // meets stopDownloads ends without a report and a later call resumes it. A total over
+    // maxDownloadBytes or over the free disk space ends it with a log line before anything
+    // is written; a server that sends more than its total loses what this call wrote.
     void DownloadFile(std::string url, std::string filePath, ProgressCallback callBack) const;
 
     const Options& options() const { return *options_; }

@@ -29,7 +29,7 @@ void Prefs::Load() {
         LogWarning("Prefs: cannot read " + path_ + "; starting empty");
         return;
     }
-    Json parsed = Json::parse(*text, nullptr, false);
+    Json parsed = ParseJson(*text);
     if (parsed.is_discarded() || !parsed.is_object()) {
         LogWarning("Prefs: " + path_ + " is not a JSON object; starting empty");
         return;

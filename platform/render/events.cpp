@@ -7,16 +7,28 @@
 namespace eng {
 namespace {
 
+// Drawable pixels of the window to pixels of the screen frame, which may sit between bars.
+void DrawableToFrame(float& x, float& y) {
+    if (!Renderer::Available()) return;
+    const Renderer& r = Renderer::Get();
+    const RectI vp = r.ScreenViewport();
+    if (vp.w <= 0 || vp.h <= 0) return;
+    x = (x - float(vp.x)) * float(r.ScreenWidth()) / float(vp.w);
+    y = (y - float(vp.y)) * float(r.ScreenHeight()) / float(vp.h);
+}
+
 // Mouse coordinates are in window points; the drawable may be larger (high-DPI).
-void ToDrawable(SDL_Window* window, float& x, float& y) {
-    if (!window) return;
-    int ww = 0, wh = 0, dw = 0, dh = 0;
-    SDL_GetWindowSize(window, &ww, &wh);
-    SDL_GetRendererOutputSize(SDL_GetRenderer(window), &dw, &dh);
-    if (ww > 0 && wh > 0 && dw > 0 && dh > 0) {
-        x *= float(dw) / float(ww);
-        y *= float(dh) / float(wh);
+void ToFrame(SDL_Window* window, float& x, float& y) {
+    if (window) {
+        int ww = 0, wh = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GetWindowSizeInPixels(window, &dw, &dh);
+        if (ww > 0 && wh > 0 && dw > 0 && dh > 0) {
+            x *= float(dw) / float(ww);
+            y *= float(dh) / float(wh);
+        }
     }
+    DrawableToFrame(x, y);
 }
 
 }  // namespace
@@ -34,23 +46,27 @@ bool PollInputEvent(InputEvent& out) {
                 if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) break;
                 out = {e.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Kind::PointerDown : InputEvent::Kind::PointerUp,
                        float(e.button.x), float(e.button.y), 0, {}};
-                ToDrawable(SDL_GetWindowFromID(e.button.windowID), out.x, out.y);
+                ToFrame(SDL_GetWindowFromID(e.button.windowID), out.x, out.y);
                 return true;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
                 out = {InputEvent::Kind::PointerMove, float(e.motion.x), float(e.motion.y), 0, {}};
-                ToDrawable(SDL_GetWindowFromID(e.motion.windowID), out.x, out.y);
+                ToFrame(SDL_GetWindowFromID(e.motion.windowID), out.x, out.y);
                 return true;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP:
             case SDL_FINGERMOTION: {
                 if (!Renderer::Available()) break;
-                auto& r = Renderer::Get();
                 out.kind = e.type == SDL_FINGERDOWN ? InputEvent::Kind::PointerDown
                          : e.type == SDL_FINGERUP   ? InputEvent::Kind::PointerUp
                                                     : InputEvent::Kind::PointerMove;
-                out.x = e.tfinger.x * float(r.ScreenWidth());
-                out.y = e.tfinger.y * float(r.ScreenHeight());
+                // Finger positions are 0..1 of the window.
+                int dw = Renderer::Get().ScreenWidth(), dh = Renderer::Get().ScreenHeight();
+                if (SDL_Window* window = SDL_GetWindowFromID(e.tfinger.windowID))
+                    SDL_GetWindowSizeInPixels(window, &dw, &dh);
+                out.x = e.tfinger.x * float(dw);
+                out.y = e.tfinger.y * float(dh);
+                DrawableToFrame(out.x, out.y);
                 out.pointerId = int(e.tfinger.fingerId & 0xffff) + 1;
                 out.text.clear();
                 return true;

@@ -52,6 +52,10 @@ public:
     // Size of the drawable screen in pixels (what pointer events are measured in).
     virtual int ScreenWidth() const = 0;
     virtual int ScreenHeight() const = 0;
+    // Where the screen frame sits in the window, in the window's drawable pixels. A window
+    // resized to another shape keeps the frame's shape: the frame is centred with bars
+    // beside it (pillarbox) or above and below it (letterbox). Headless: the whole frame.
+    virtual RectI ScreenViewport() const { return {0, 0, ScreenWidth(), ScreenHeight()}; }
 
     // [Screen frame]
     virtual void BeginFrame(Color clear) = 0;

@@ -77,6 +77,7 @@ public:
     bool Headless() const override { return headless_; }
     int ScreenWidth() const override { return screenW_; }
     int ScreenHeight() const override { return screenH_; }
+    RectI ScreenViewport() const override { return headless_ ? RectI{0, 0, screenW_, screenH_} : viewport_; }
 
     // [Screen frame]
     void BeginFrame(Color clear) override {
@@ -99,11 +100,15 @@ public:
             SDL_RenderFlush(renderer_);
             return;
         }
-        // The frame lives in screenTexture_ so ReadScreen still has it after the swap.
+        // The frame lives in screenTexture_ so ReadScreen still has it after the swap; it is
+        // copied 1:1 into its place in the window, with black bars around it.
         Bind(nullptr);
         SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
         SDL_SetTextureBlendMode(screenTexture_, SDL_BLENDMODE_NONE);
-        SDL_RenderCopy(renderer_, screenTexture_, nullptr, nullptr);
+        const SDL_Rect place{viewport_.x, viewport_.y, viewport_.w, viewport_.h};
+        SDL_RenderCopy(renderer_, screenTexture_, nullptr, &place);
         SDL_RenderPresent(renderer_);
         Bind(screenTexture_);
     }
@@ -302,6 +307,9 @@ private:
             LogError(std::string("Renderer: cannot open a window: ") + SDL_GetError());
             return false;
         }
+        // The frame keeps the asked shape whatever the window is resized to.
+        aspect_ = double(std::max(1, config.width)) / double(std::max(1, config.height));
+        SDL_SetWindowMinimumSize(window_, std::max(1, std::min(w, 90)), std::max(1, std::min(h, 160)));
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -325,11 +333,17 @@ private:
         return true;
     }
 
+    // The frame is the largest rectangle of the asked shape inside the window, centred.
     void SyncScreenTexture() {
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer_, &w, &h);
-        w = std::max(1, w);
-        h = std::max(1, h);
+        // The window's own pixels: the renderer's output size would be the bound target's.
+        int ow = 0, oh = 0;
+        SDL_GetWindowSizeInPixels(window_, &ow, &oh);
+        ow = std::max(1, ow);
+        oh = std::max(1, oh);
+        int w = ow, h = oh;
+        if (double(ow) / double(oh) > aspect_) w = std::clamp(static_cast<int>(std::lround(oh * aspect_)), 1, ow);
+        else h = std::clamp(static_cast<int>(std::lround(ow / aspect_)), 1, oh);
+        viewport_ = RectI{(ow - w) / 2, (oh - h) / 2, w, h};
         if (screenTexture_ && w == screenW_ && h == screenH_) return;
         if (screenTexture_) {
             if (bound_ == screenTexture_) Bind(nullptr);
@@ -448,6 +462,8 @@ private:
     SDL_Texture* bound_ = nullptr;
     bool boundOnce_ = false;
     int screenW_ = 0, screenH_ = 0;
+    double aspect_ = 1080.0 / 1920.0;  // width / height of the frame in a window
+    RectI viewport_;                   // the frame's place in the window
     int maxTarget_ = kSoftwareMaxTarget;
 
     Texture* target_ = nullptr;

@@ -24,6 +24,12 @@ class Renderer;
 // cluster gives one quad. For plain Latin, Cyrillic, CJK and Hangul text a cluster is one
 // code point.
 //
+// Wrapping breaks lines at blanks; between two Han or kana characters, but never before
+// closing punctuation or small kana nor after opening punctuation; in Thai, which has no
+// spaces inside a sentence, between syllables (before a leading vowel, after a closing one)
+// when the line has no blank to break at. Korean breaks at blanks only. A word wider than
+// the box is cut where it overflows (TextLayout::cutWord).
+//
 // - Main thread only.
 // - Layout coordinates are pixels with the origin at the TOP LEFT of the layout box, y
 //   down (the renderer's convention); the UI converts to its y-up local space.
@@ -86,6 +92,8 @@ struct TextLayout {
     Vec2 size{0, 0};         // widest line by line count x line height: the preferred size
     float lineHeight = 0;    // font line height x lineSpacing
     std::string shownText;   // the text with rich-text tags removed
+    // A word wider than the box was cut where no line break is allowed.
+    bool cutWord = false;
 };
 
 class TextEngine {

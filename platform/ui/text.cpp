@@ -67,11 +67,15 @@ void Text::Refresh(const Rect& rect) {
         // The largest size that fits, by halving the range.
         int lo = std::clamp(std::min(resizeTextMinSize, resizeTextMaxSize), 1, 512);
         int hi = std::clamp(std::max(resizeTextMinSize, resizeTextMaxSize), 1, 512);
+        // Fits: every line within the rect, no word cut in two, and no glyph's ink outside.
         auto fits = [&](int size) {
             TextStyle s = request;
             s.fontSize = size;
             const auto l = TextEngine::Layout(text, s);
-            return l->size.y <= rect.h + 0.5f && (style.wrap || l->size.x <= rect.w + 0.5f);
+            if (l->cutWord || l->size.y > rect.h + 0.5f || l->size.x > rect.w + 0.5f) return false;
+            for (const TextGlyph& g : l->glyphs)
+                if (g.min.x < -1 || g.max.x > rect.w + 1 || g.min.y < -1 || g.max.y > rect.h + 1) return false;
+            return true;
         };
         int best = lo;
         while (lo <= hi) {

@@ -35,7 +35,8 @@ public:
     float lineSpacing = 1;
     bool supportRichText = true;
     // Best fit: the largest size from resizeTextMaxSize down to resizeTextMinSize whose
-    // layout fits the rect.
+    // layout fits the rect: lines within it, no word cut in two, no glyph ink outside;
+    // resizeTextMinSize when none does.
     bool resizeTextForBestFit = false;
     int resizeTextMinSize = 10;
     int resizeTextMaxSize = 40;

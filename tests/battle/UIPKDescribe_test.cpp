@@ -12,6 +12,8 @@ namespace {
 
 using Fault = testsupport::TestGameServer::Fault;
 
+const std::string kStaleLog = "{\"target\":[{\"ID\":\"2.4\",\"time\":\"0.50\"}]}";
+
 class UIPKDescribeTest : public PKTest {
 protected:
     static eng::Json Record(const std::string& theme, const std::string& log) {
@@ -28,17 +30,10 @@ protected:
     static void StaleOpponent() {
         UIBase::pkName = "Old";
         UIBase::icon = "9";
-        UIBase::PkAiString = "{\"target\":[]}";
+        UIBase::PkAiString = kStaleLog;
     }
     static std::string Question(int theme) {
         return Utility::GetLanguage(static_cast<int>(PK::list().Find(theme)->language), UIBase::playerData.currLanague);
-    }
-    static void OwnSuitOfTheme(int theme, bool owned) {
-        const Class_suit* row = suit::list().Find(PK::list().Find(theme)->suit);
-        for (const std::string* piece : {&row->sort, &row->hairfront, &row->makeup, &row->brow, &row->eye, &row->mouth,
-                                         &row->neck, &row->bag, &row->coat, &row->dress, &row->shirt, &row->kilt,
-                                         &row->shoe, &row->trousers, &row->socks, &row->hairbehind, &row->wing})
-            if (*piece != "0" && *piece != "0.0.0") UIBase::playerData.UnLock[*piece] = owned ? "false" : "pkTrue";
     }
 };
 
@@ -93,9 +88,10 @@ TEST_F(UIPKDescribeTest, TheOpponentAndThemeComeFromARecordedPlayer) {
         {"theme, no pick log", {{"code", 1}, {"list", {Record("3", "")}}}, 0, "Rival", "5", ""},
         {"a theme that is none", {{"code", 1}, {"list", {Record("99", kLog)}}}, 0, "Rival", "5", kLog},
         {"an unreadable pick log", {{"code", 1}, {"list", {Record("3", "{\"target\": 7")}}}, 0, "Rival", "5", ""},
-        {"no rows", {{"code", 1}, {"list", eng::Json::array()}}, 0, "", "", ""},
-        {"no list", {{"code", 1}}, 0, "", "", ""},
-        {"refused", nullptr, 0, "", "", ""},
+        // Without a record the last match's opponent and pick log stay.
+        {"no rows", {{"code", 1}, {"list", eng::Json::array()}}, 0, "Old", "9", kStaleLog},
+        {"no list", {{"code", 1}}, 0, "Old", "9", kStaleLog},
+        {"refused", nullptr, 0, "Old", "9", kStaleLog},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,8 +143,8 @@ TEST_F(UIPKDescribeTest, WithoutAnAnswerTheThemeIsDrawnAfterFiveSeconds) {
 
     PumpSeconds(0.3);
     EXPECT_NE(Theme()->suitId, 0);
-    EXPECT_EQ(UIBase::pkName, "");
-    EXPECT_EQ(UIBase::PkAiString, "");
+    EXPECT_EQ(UIBase::pkName, "Old");
+    EXPECT_EQ(UIBase::PkAiString, kStaleLog);
     EXPECT_TRUE(Theme()->toGo->interactable);
 }
 
@@ -158,7 +154,7 @@ TEST_F(UIPKDescribeTest, ChallengeGoesThroughTheSuitDrawOnlyWhileTheThemeSuitHas
     server_->SetAnswer("getmatch", {{"code", 1}, {"list", {Record("2", kLog)}}});
     for (bool owned : {true, false}) {
         SCOPED_TRACE(owned ? "suit owned" : "suit locked");
-        OwnSuitOfTheme(2, owned);
+        OwnThemeSuit(2, owned);
         ChooseTheme();
         TapIn(UIPanelType::UIPKDescribe, "bg/toGo");
         EXPECT_EQ(Panel(UIPanelType::UIPKDescribe), nullptr);

@@ -29,13 +29,11 @@ protected:
     static eng::Json Row(const std::string& name, const std::string& head, int honour, const std::string& outfit) {
         return {{"pm_nickname", name}, {"pm_icon", head}, {"pm_ceng", honour}, {"pm_ext2", outfit}};
     }
+    static std::string RowPath(int rank) { return "bg/rank/Scroll View/Viewport/Content/" + std::to_string(rank); }
     std::string RowText(int rank, const char* child) {
-        return TextOf(UIPanelType::UIPK,
-                      "bg/rank/Scroll View/Viewport/Content/" + std::to_string(rank) + "/kuang/" + child);
+        return TextOf(UIPanelType::UIPK, RowPath(rank) + "/kuang/" + child);
     }
-    bool RowShown(int rank) {
-        return ShownIn(UIPanelType::UIPK, "bg/rank/Scroll View/Viewport/Content/" + std::to_string(rank));
-    }
+    bool RowShown(int rank) { return ShownIn(UIPanelType::UIPK, RowPath(rank)); }
 
     // Logs in, serves `board` as the week's board and opens the lobby on it.
     void LobbyWithBoard(const eng::Json& board) {
@@ -224,8 +222,14 @@ TEST_F(UIPKTest, TheWeeksBoardFillsTheRowsTheCacheAndTheDoll) {
     EXPECT_EQ(RowText(4, "titleName"), "Dot");
     EXPECT_EQ(SpriteOf(UIPanelType::UIPK, "bg/rank/Scroll View/Viewport/Content/1/kuang/portraitID"), "4");
     EXPECT_EQ(log_.Count("UIPkItemInfo: no head icon \"42\""), 1);
-    EXPECT_TRUE(RowShown(4));
-    EXPECT_FALSE(RowShown(5));
+    // Ranks past this week's board keep their rows with their numbers; the top three their medals.
+    for (int rank = 1; rank <= 10; ++rank) {
+        SCOPED_TRACE(rank);
+        EXPECT_TRUE(RowShown(rank));
+        EXPECT_EQ(ShownIn(UIPanelType::UIPK, RowPath(rank) + "/kuang/first"), rank <= 3);
+        EXPECT_EQ(ShownIn(UIPanelType::UIPK, RowPath(rank) + "/kuang/firstText"), rank > 3);
+        EXPECT_EQ(RowText(rank, "firstText"), std::to_string(rank));
+    }
     EXPECT_EQ(LobbyWears(ModelType::BeforHair), "2.3");
     EXPECT_EQ(LobbyWears(ModelType::Dress), "10.3");
     EXPECT_EQ(TextOf(UIPanelType::UIPK, "bg/info/paiming"), "7");
@@ -251,7 +255,10 @@ TEST_F(UIPKTest, TheWeeksBoardFillsTheRowsTheCacheAndTheDoll) {
     OpenLobby();
     EXPECT_EQ(RowText(1, "titleName"), "Ann");
     EXPECT_EQ(RowText(4, "titleName"), "Dot");
-    EXPECT_FALSE(RowShown(5));
+    for (int rank : {5, 10}) {
+        EXPECT_TRUE(RowShown(rank));
+        EXPECT_EQ(RowText(rank, "firstText"), std::to_string(rank));
+    }
     TapIn(UIPanelType::UIPK, "bg/rank/Scroll View/Viewport/Content/2");
     EXPECT_EQ(LobbyWears(ModelType::Dress), "10.4");
 }
@@ -323,58 +330,6 @@ TEST_F(UIPKTest, OutfitsFromOtherPlayersDressOnlyWhatHasAPicture) {
     EXPECT_EQ(LobbyWears(ModelType::Body), body);
     EXPECT_GE(log_.Count("UIPK: outfit piece"), 3);
     EXPECT_EQ(log_.Count("UIPK: not an outfit"), 2);
-}
-
-TEST_F(UIPKTest, FromTheMainScreenToThePreparation) {
-    BootGame();
-    LogIn("me");
-    const std::string log = "{\"target\":[{\"ID\":\"2.3\",\"time\":\"1.25\"}]}";
-    server_->SetAnswer(
-        "getmatch",
-        {{"code", 1},
-         {"list",
-          {{{"pm_nickname", "Rival"}, {"pm_icon", "5"}, {"pm_ceng", 30}, {"pm_continent", "2"}, {"pm_ext1", log}}}}});
-    const Class_suit* theme = suit::list().Find(PK::list().Find(2)->suit);
-    for (const std::string* piece :
-         {&theme->sort, &theme->hairfront, &theme->makeup, &theme->brow, &theme->eye, &theme->mouth, &theme->neck,
-          &theme->bag, &theme->coat, &theme->dress, &theme->shirt, &theme->kilt, &theme->shoe, &theme->trousers,
-          &theme->socks, &theme->hairbehind, &theme->wing})
-        if (UIBase::playerData.UnLock.Contains(*piece)) UIBase::playerData.UnLock[*piece] = "false";
-
-    eng::SceneObject* main = Panel(UIPanelType::UIMain);
-    ASSERT_NE(main, nullptr);
-    main->FindChild("LeftBtn/PK")->GetComponent<eng::Button>()->onClick.Invoke();
-    Step(2);
-    ASSERT_TRUE(Open(UIPanelType::UIPK));
-
-    TapIn(UIPanelType::UIPK, "bg/socreEmpty/go");
-    ASSERT_TRUE(Open(UIPanelType::UISettingName));
-    TapIn(UIPanelType::UISettingName, "bg/scrollview/3");
-    Widget(UIPanelType::UISettingName, "bg/InputField")->GetComponent<eng::InputField>()->SetText("Lulu");
-    TapIn(UIPanelType::UISettingName, "bg/subit");
-    ASSERT_TRUE(Pump([] { return Open(UIPanelType::UIMatchopponent); }));
-    ASSERT_TRUE(Pump(
-        [] {
-            auto* p = UIBase::GetPanel<UIPKDescribe>(UIPanelType::UIPKDescribe);
-            return p && p->suitId != 0;
-        },
-        7));
-    Step();
-    EXPECT_FALSE(Open(UIPanelType::UIPK));
-    TapIn(UIPanelType::UIPKDescribe, "bg/toGo");
-    EXPECT_NE(Panel(UIPanelType::UIPKReadly), nullptr);
-    EXPECT_EQ(UIBase::PkId, 2);
-    EXPECT_EQ(UIBase::pkName, "Rival");
-    EXPECT_EQ(UIBase::PkAiString, log);
-    EXPECT_EQ(Saved().PKRemain, 4);
-    EXPECT_EQ(BrenloFW::Network::instance.userdata.nickname, "Lulu");
-
-    // The round's end shows the same lobby again, with the new head.
-    UIBase::RemovePanel(UIPanelType::UIPKReadly);
-    UIBase::LoadPanel(UIPanelType::UIPK);
-    Step();
-    EXPECT_TRUE(Open(UIPanelType::UIPK));
-    EXPECT_EQ(SpriteOf(UIPanelType::UIPK, "bg/info/kuang"), "3");
 }
 
 }  // namespace

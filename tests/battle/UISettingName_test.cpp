@@ -21,12 +21,12 @@ protected:
     bool Left() const { return Panel(UIPanelType::UISettingName) == nullptr; }
 };
 
-TEST_F(UISettingNameTest, TheHeadIconVisitChoosesAHeadAndGoesBackToTheLobby) {
+TEST_F(UISettingNameTest, TheHeadIconVisitChoosesAHeadAndLeadsOnToMatchingForAnAttempt) {
     BootGame();
     OpenLobby();
     TapIn(UIPanelType::UIPK, "bg/info/kuang");
     ASSERT_TRUE(Open(UIPanelType::UISettingName));
-    EXPECT_EQ(UIBase::playerData.PKRemain, 5);  // no attempt spent
+    EXPECT_EQ(UIBase::playerData.PKRemain, 5);  // nothing spent while choosing
     eng::SceneObject* grid = Widget(UIPanelType::UISettingName, "bg/scrollview");
     ASSERT_EQ(grid->ChildCount(), 10u);
     EXPECT_EQ(SpriteOf(UIPanelType::UISettingName, "bg/scrollview/7"), "7");
@@ -38,10 +38,39 @@ TEST_F(UISettingNameTest, TheHeadIconVisitChoosesAHeadAndGoesBackToTheLobby) {
     for (int k = 0; k < 10; ++k)
         EXPECT_EQ(ShownIn(UIPanelType::UISettingName, "bg/scrollview/" + std::to_string(k) + "/select"), k == 4) << k;
 
-    TapIn(UIPanelType::UISettingName, "bg/close");
-    EXPECT_TRUE(Left());
-    EXPECT_EQ(Panel(UIPanelType::UIMatchopponent), nullptr);
-    EXPECT_EQ(SpriteOf(UIPanelType::UIPK, "bg/info/kuang"), "4");
+    // Every way out leads on to matching, and the battle it leads to costs its attempt.
+    struct Case {
+        const char* name;
+        const char* button;
+        int attemptsBefore;
+        bool matches;
+    } cases[] = {
+        {"close", "bg/close", 5, true},
+        {"submit", "bg/subit", 4, true},
+        {"close without an attempt left", "bg/close", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UIBase::RemovePanel(UIPanelType::UIMatchopponent);
+        Step();
+        if (!Open(UIPanelType::UISettingName)) TapIn(UIPanelType::UIPK, "bg/info/kuang");
+        UIBase::playerData.PKRemain = c.attemptsBefore;
+        UIBase::playerData.PKCountDownTime = (5 - c.attemptsBefore) * 600;
+        TapIn(UIPanelType::UISettingName, c.button);
+        StepSeconds(0.5);  // a submit goes through the interstitial gate's short wait
+        EXPECT_TRUE(Left());
+        EXPECT_EQ(Panel(UIPanelType::UIMatchopponent) != nullptr, c.matches);
+        const int spent = c.matches ? 1 : 0;
+        EXPECT_EQ(UIBase::playerData.PKRemain, c.attemptsBefore - spent);
+        if (c.matches) {
+            EXPECT_EQ(Saved().PKRemain, c.attemptsBefore - spent);
+        }
+        // The one-second ticker may have run meanwhile.
+        EXPECT_NEAR(UIBase::playerData.PKCountDownTime, (5 - c.attemptsBefore + spent) * 600, 1);
+        EXPECT_EQ(SpriteOf(UIPanelType::UIPK, "bg/info/kuang"), "4");
+        // No attempt left: the lobby stays, as after a Challenge without one.
+        EXPECT_EQ(Open(UIPanelType::UIPK), true);
+    }
 }
 
 TEST_F(UISettingNameTest, TheFirstSubmitSendsTheNicknameAtOnceAndMatchingFollows) {
@@ -77,7 +106,9 @@ TEST_F(UISettingNameTest, LaterSubmitsComeAfterTheInterstitialGate) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Configure({{"interstitial", {{"ready", c.adReady}, {"outcome", "never"}}}});
+        // The guest login never succeeds, so the game gets no session of its own.
+        Configure({{"interstitial", {{"ready", c.adReady}, {"outcome", "never"}}}, {"login", {{"failFirst", 1000}}}});
+        BrenloFW::Network::ResetInstance();
         BootGame();
         eng::Prefs::Shared().SetString("subit", "1");
         UIBase::playerData.iscp = c.iscp;

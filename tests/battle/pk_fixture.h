@@ -22,6 +22,9 @@
 #include "platform/ui/toggle.h"
 #include "server/BnlFWSettings.h"
 #include "server/Network.h"
+#include "tables/PK.h"
+#include "tables/suit.h"
+#include "tests/support/game_server_settings.h"
 #include "tests/support/loopback_fixture.h"
 
 namespace battletest {
@@ -39,15 +42,7 @@ protected:
         server_ = std::make_unique<testsupport::TestGameServer>(testsupport::kTestSignKey, testsupport::kTestSdkKey,
                                                                 eng::Device::AppIdentifier());
         ASSERT_TRUE(server_->Start());
-        BrenloFW::BnlFWSettings::ResetInstance();
-        BrenloFW::BnlFWSettings& s = BrenloFW::BnlFWSettings::Instance();
-        s.serverScheme = "http";
-        s.serverName = "game";
-        s.serverDomain = server_->domain();
-        s.sdkServerAddress = server_->sdkAddress();
-        s.signKey = testsupport::kTestSignKey;
-        s.timeoutSeconds = 1;
-        BrenloFW::Network::ResetInstance();
+        testsupport::PointClientAt(*server_, 1);
         PKRewardHook::Set([this](const std::string& id) { rewards_.push_back(id); });
     }
     void TearDown() override {
@@ -90,6 +85,10 @@ protected:
     // A member account, its area list and the area login to "s4", as the login chain does.
     void LogIn(const std::string& uid) {
         BrenloFW::Network& net = BrenloFW::Network::instance;
+        // The game's own login chain (the SDK's guest account) ends with its first upload;
+        // logging in by hand before that would race it.
+        ASSERT_TRUE(Pump([&] { return server_->Count("save4") > 0; })) << "the game's login chain";
+        Pump([] { return false; }, 0.1);
         server_->AddAccount(uid, uid);
         int step = 0;
         bool ok = false;
@@ -148,6 +147,15 @@ protected:
         UIModel* doll = Lobby() ? Lobby()->showUIModel.Get() : nullptr;
         eng::Image* layer = doll ? doll->Layer(t) : nullptr;
         return layer && layer->gameObject().activeSelf() && layer->sprite ? layer->sprite->name : "";
+    }
+
+    // Marks every piece of a theme's suit as owned or locked.
+    static void OwnThemeSuit(int theme, bool owned = true) {
+        const Class_suit* row = suit::list().Find(PK::list().Find(theme)->suit);
+        for (const std::string* piece : {&row->sort, &row->hairfront, &row->makeup, &row->brow, &row->eye, &row->mouth,
+                                         &row->neck, &row->bag, &row->coat, &row->dress, &row->shirt, &row->kilt,
+                                         &row->shoe, &row->trousers, &row->socks, &row->hairbehind, &row->wing})
+            if (*piece != "0" && *piece != "0.0.0") UIBase::playerData.UnLock[*piece] = owned ? "false" : "pkTrue";
     }
 
     std::string CacheFile() const { return (data() / "Rank" / "Data" / "da.json").string(); }

@@ -18,6 +18,7 @@
 #include "platform/ui/text.h"
 #include "server/BnlFWSettings.h"
 #include "server/Network.h"
+#include "tests/support/game_server_settings.h"
 #include "tests/support/loopback_fixture.h"
 #include "tests/support/test_game_server.h"
 
@@ -140,15 +141,7 @@ protected:
         server_ = std::make_unique<testsupport::TestGameServer>(testsupport::kTestSignKey, testsupport::kTestSdkKey,
                                                                 eng::Device::AppIdentifier());
         ASSERT_TRUE(server_->Start());
-        BrenloFW::BnlFWSettings::ResetInstance();
-        BrenloFW::BnlFWSettings& s = BrenloFW::BnlFWSettings::Instance();
-        s.serverScheme = "http";
-        s.serverName = "game";
-        s.serverDomain = server_->domain();
-        s.sdkServerAddress = server_->sdkAddress();
-        s.signKey = testsupport::kTestSignKey;
-        s.timeoutSeconds = 1;
-        BrenloFW::Network::ResetInstance();
+        testsupport::PointClientAt(*server_, 1);
     }
     bool StepUntilNet(const std::function<bool()>& done, int maxFrames = 1200) {
         for (int i = 0; i < maxFrames; ++i) {
@@ -160,6 +153,10 @@ protected:
     }
     void LogIn(const std::string& uid) {
         BrenloFW::Network& net = BrenloFW::Network::instance;
+        // The game's own login chain (the SDK's guest account) ends with its first upload;
+        // logging in by hand before that would race it.
+        ASSERT_TRUE(StepUntilNet([&] { return server_->Count("save4") > 0; })) << "the game's login chain";
+        StepUntilNet([] { return false; }, 6);
         server_->AddAccount(uid, uid);
         int calls = 0;
         bool ok = false;

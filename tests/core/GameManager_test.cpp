@@ -266,8 +266,11 @@ TEST_F(GameManagerSdkTest, InitResultAndGuestLoginContinueOnTheMainThreadThrough
     EXPECT_EQ(banner[0].Text(), "CreateBanner(320, 50, false, 10, 0)");
     EXPECT_EQ(log_.Count("游客登录失败"), 0);
 
-    Step();  // the failure: logged and tried again at once
+    Step();  // the failure: logged, and tried again after a second
     EXPECT_EQ(log_.Count("游客登录失败"), 1);
+    Step(55);
+    EXPECT_EQ(sdk_->CallsTo("GuestLogin").size(), 1u);
+    Step(10);
     EXPECT_EQ(sdk_->CallsTo("GuestLogin").size(), 2u);
 
     SdkAnswers();

@@ -59,7 +59,11 @@ TEST_F(UIAttireShowItemTest, AnAdLockedItemUnlocksThroughTheStandIn) {
         ASSERT_NE(cell, nullptr);
         EXPECT_TRUE(cell->BadgeShown());
         EXPECT_FALSE(cell->OverlayShown());
+        // A free coat is worn and selected before the locked one is tapped.
+        const std::string freeCoat = ItemsWithCode(M::Loosecoat, 1).at(0);
+        TapItem(freeCoat);
         const std::string wornBefore = Wears(M::Loosecoat);
+        ASSERT_EQ(wornBefore, freeCoat);
         sdk_->ClearCalls();
 
         TapItem(coat);
@@ -71,6 +75,7 @@ TEST_F(UIAttireShowItemTest, AnAdLockedItemUnlocksThroughTheStandIn) {
         EXPECT_EQ(*Saved().UnLock.Find(coat), c.unlocked ? "false" : "true");
         EXPECT_EQ(cell->BadgeShown(), !c.unlocked);
         EXPECT_TRUE(cell->self->isOn());
+        EXPECT_FALSE(Cell(freeCoat)->self->isOn()) << "one selection frame per list";
         EXPECT_EQ(Wears(M::Loosecoat), wornBefore) << "an unlock does not put the item on";
 
         eng::SceneObject* toast = Toast();

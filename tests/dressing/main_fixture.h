@@ -27,11 +27,12 @@ protected:
         Boot();
         PutOthersAway();
     }
-    void PutOthersAway() {
+    // Every panel but the main screen (and `keep`) is put away.
+    void PutOthersAway(UIPanelType keep = UIPanelType::UIMain) {
         StepSeconds(0.2);  // the launch check has run
         std::vector<UIPanelType> others;
         for (const auto& [type, panel] : UIBase::PanelList)
-            if (type != UIPanelType::UIMain) others.push_back(type);
+            if (type != UIPanelType::UIMain && type != keep) others.push_back(type);
         for (UIPanelType type : others) UIBase::RemovePanel(type);
         Step(3);
         ASSERT_NE(Main(), nullptr);

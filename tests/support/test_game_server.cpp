@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -66,6 +67,9 @@ struct TestGameServer::Impl {
     std::map<std::string, std::vector<Fault>> faults;
     std::map<std::string, Account> accounts;
     std::map<std::string, std::string> files;
+    std::map<std::string, std::pair<std::int64_t, std::int64_t>> generated;  // head, body lengths
+    std::map<std::string, std::string> fileRedirects;
+    std::shared_ptr<std::atomic<std::int64_t>> fillerSent = std::make_shared<std::atomic<std::int64_t>>(0);
     std::map<std::string, eng::Json> answers;
     std::map<int, std::map<std::string, eng::Json>> boards;     // game server, by kind then sid
     std::map<int, std::map<std::string, eng::Json>> sdkBoards;  // web API
@@ -152,6 +156,12 @@ struct TestGameServer::Impl {
             res.set_content_provider(64, "text/plain", [](size_t, size_t, httplib::DataSink&) { return false; });
             return;
         }
+        if (fault && fault->kind == Fault::Kind::Redirect) {
+            res.status = 307;
+            res.set_header("Location", fault->text);
+            return;
+        }
+        if (fault && fault->kind == Fault::Kind::Oversized) return Filler(res, fault->bytes, fault->announced);
         eng::Json answer;
         if (fault && fault->kind == Fault::Kind::Refuse) {
             answer = fault->extra.is_object() ? fault->extra : eng::Json::object();
@@ -159,7 +169,7 @@ struct TestGameServer::Impl {
         } else {
             answer = Answer(s);
         }
-        std::string body = answer.dump();
+        std::string body = fault && fault->kind == Fault::Kind::SignedBody ? fault->text : answer.dump();
         std::string time = Str(s.query, "time");
         std::string digest = eng::Md5Hex(body + time + key);
         if (fault && fault->kind == Fault::Kind::BadDigest) digest = eng::Md5Hex(body + "wrong");
@@ -167,11 +177,49 @@ struct TestGameServer::Impl {
         res.set_content(body + "|&&|" + digest, "text/plain");
     }
 
+    // `bytes` filler bytes ('x'), in pieces, stopping when the client hangs up.
+    void Filler(httplib::Response& res, std::int64_t bytes, bool announced) {
+        auto sent = std::make_shared<std::int64_t>(0);
+        auto counter = fillerSent;
+        auto provide = [bytes, sent, counter](size_t, httplib::DataSink& sink) {
+            static const std::string piece(65536, 'x');
+            if (*sent >= bytes) {
+                sink.done();
+                return true;
+            }
+            const std::int64_t n = std::min<std::int64_t>(static_cast<std::int64_t>(piece.size()), bytes - *sent);
+            if (!sink.write(piece.data(), static_cast<size_t>(n))) return false;
+            *sent += n;
+            *counter += n;
+            return true;
+        };
+        if (announced) {
+            res.set_content_provider(static_cast<size_t>(bytes), "text/plain",
+                                     [provide](size_t offset, size_t, httplib::DataSink& sink) { return provide(offset, sink); });
+        } else {
+            res.set_chunked_content_provider("text/plain", provide);
+        }
+    }
+
     void ServeFile(const Seen& s, const std::optional<Fault>& fault, httplib::Response& res) {
         std::string prefix = "/uploadfiles/" + appId + "/";
         std::string bytes;
         {
             std::lock_guard lock(mutex);
+            const std::string name = s.path.rfind(prefix, 0) == 0 ? s.path.substr(prefix.size()) : std::string();
+            if (auto r = fileRedirects.find(name); r != fileRedirects.end()) {
+                res.status = 302;
+                res.set_header("Location", r->second);
+                return;
+            }
+            if (auto g = generated.find(name); g != generated.end()) {
+                if (s.method == "HEAD") {
+                    res.status = 200;
+                    res.set_header("Content-Length", std::to_string(g->second.first));
+                    return;
+                }
+                return Filler(res, g->second.second, false);
+            }
             auto it = s.path.rfind(prefix, 0) == 0 ? files.find(s.path.substr(prefix.size())) : files.end();
             if (it == files.end()) {
                 res.status = 404;
@@ -420,6 +468,18 @@ void TestGameServer::PutFile(const std::string& name, std::string bytes) {
     impl_->files[name] = std::move(bytes);
 }
 
+void TestGameServer::PutGeneratedFile(const std::string& name, std::int64_t headLength, std::int64_t bodyLength) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->generated[name] = {headLength, bodyLength};
+}
+
+void TestGameServer::PutFileRedirect(const std::string& name, const std::string& location) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->fileRedirects[name] = location;
+}
+
+std::int64_t TestGameServer::FillerBytesSent() const { return *impl_->fillerSent; }
+
 void TestGameServer::SetAnswer(const std::string& action, eng::Json answer) {
     std::lock_guard lock(impl_->mutex);
     impl_->answers[action] = std::move(answer);
@@ -445,6 +505,12 @@ void TestGameServer::PutRow(int pmtype, const std::string& sid, std::int64_t cen
                                             {"nickname", nickname}, {"pmtype", std::to_string(pmtype)}};
     std::lock_guard lock(impl_->mutex);
     impl_->Upload(impl_->boards, q);
+}
+
+void TestGameServer::PutUpload(int pmtype, std::map<std::string, std::string> fields) {
+    fields["pmtype"] = std::to_string(pmtype);
+    std::lock_guard lock(impl_->mutex);
+    impl_->Upload(impl_->boards, fields);
 }
 
 std::vector<std::string> TestGameServer::ErrorLogs() const {

@@ -29,13 +29,16 @@ namespace testsupport {
 class TestGameServer {
 public:
     struct Fault {
-        enum class Kind { Drop, Delay, BadDigest, Http500, Refuse };
+        enum class Kind { Drop, Delay, BadDigest, Http500, Refuse, SignedBody, Oversized, Redirect };
         Kind kind = Kind::Drop;
         int times = 1;          // how many matching requests it takes; -1 = every one
         int delayMillis = 0;    // Delay: wait this long, then answer normally
         int code = 0;           // Refuse: the answer's code
         eng::Json extra;        // Refuse: further answer fields
         std::int64_t dropAfterBytes = 0;  // Drop of a "file": cut the body after this many bytes
+        std::string text;                 // SignedBody: the answer's body; Redirect: the target
+        std::int64_t bytes = 0;           // Oversized: body length
+        bool announced = false;           // Oversized: with a Content-Length (else chunked)
 
         static Fault Drop(int times = 1) { return Make(Kind::Drop, times); }
         static Fault CutFile(std::int64_t afterBytes) {
@@ -50,6 +53,25 @@ public:
         }
         static Fault BadDigest(int times = 1) { return Make(Kind::BadDigest, times); }
         static Fault Http500(int times = 1) { return Make(Kind::Http500, times); }
+        // This text as the answer's body, framed with a valid digest.
+        static Fault SignedBody(std::string body) {
+            Fault f = Make(Kind::SignedBody, 1);
+            f.text = std::move(body);
+            return f;
+        }
+        // A body of `bytes` filler bytes, streamed as the client reads.
+        static Fault Oversized(std::int64_t bytes, bool announced) {
+            Fault f = Make(Kind::Oversized, 1);
+            f.bytes = bytes;
+            f.announced = announced;
+            return f;
+        }
+        // "307 Temporary Redirect" to `location`.
+        static Fault Redirect(std::string location) {
+            Fault f = Make(Kind::Redirect, 1);
+            f.text = std::move(location);
+            return f;
+        }
         static Fault Refuse(int code, eng::Json extra = eng::Json::object(), int times = 1) {
             Fault f = Make(Kind::Refuse, times);
             f.code = code;
@@ -100,6 +122,12 @@ public:
     void SetClock(std::int64_t systime, std::int64_t dend, std::int64_t wend, std::optional<std::int64_t> mend);
     // Served at /uploadfiles/<app id>/<name>, honouring Range.
     void PutFile(const std::string& name, std::string bytes);
+    // A file whose HEAD claims headLength bytes while its GET streams bodyLength filler
+    // bytes with status 200, whatever the range.
+    void PutGeneratedFile(const std::string& name, std::int64_t headLength, std::int64_t bodyLength);
+    // HEAD and GET of the file answer "302 Found" to `location`.
+    void PutFileRedirect(const std::string& name, const std::string& location);
+    std::int64_t FillerBytesSent() const;  // by Oversized faults and generated files
     // A fixed answer for an action without its own logic (game init, tables, levels...).
     void SetAnswer(const std::string& action, eng::Json answer);
     // The cloud save held for an account (the blob as uploaded), if any.
@@ -107,6 +135,9 @@ public:
     void PutSave(const std::string& account, const std::string& blob, int version);
     // A row on a game-server board, as a client upload would leave it.
     void PutRow(int pmtype, const std::string& sid, std::int64_t ceng, const std::string& nickname);
+    // A full upload of another player: `fields` as the upload's query ("sid", "ceng",
+    // "nickname", "icon", "ext1", "ext2", "continent"...).
+    void PutUpload(int pmtype, std::map<std::string, std::string> fields);
     std::vector<std::string> ErrorLogs() const;  // "log" texts received
 
     // [What came in]

@@ -47,6 +47,18 @@ TEST(SignedTransportSigning, QueryAndDigestFollowKeyOrder) {
         EXPECT_EQ(t.Sign(c.form, c.filter), c.query + "&sign=" + Md5Hex(c.signText + key)) << c.what;
 }
 
+// {"a":[[...[0]...]]}: an object and `levels` - 1 arrays, `levels` deep in all.
+std::string Deep(int levels) {
+    return "{\"a\":" + std::string(levels - 1, '[') + "0" + std::string(levels - 1, ']') + "}";
+}
+
+std::string UrlEscapeAll(const std::string& text) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : text) out += std::string("%") + hex[c >> 4] + hex[c & 15];
+    return out;
+}
+
 TEST(SignedTransportSigning, AnswerCheckAcceptsOnlyTwoPiecesWithTheRightDigest) {
     SignedTransport t(TestOptions(nullptr, ""));
     const std::string key = testsupport::kTestSignKey;
@@ -67,6 +79,10 @@ TEST(SignedTransportSigning, AnswerCheckAcceptsOnlyTwoPiecesWithTheRightDigest) 
         {"not json", frame("hello", "77"), false, std::nullopt},
         {"not an object", frame("5", "77"), false, std::nullopt},
         {"empty", "", false, std::nullopt},
+        {"nested to the depth limit", frame(Deep(kJsonMaxDepth), "77"), false, Json::parse(Deep(kJsonMaxDepth))},
+        {"nested one level deeper", frame(Deep(kJsonMaxDepth + 1), "77"), false, std::nullopt},
+        {"escaped deep nesting", frame(UrlEscapeAll(Deep(kJsonMaxDepth + 1)), "77"), true, std::nullopt},
+        {"brackets inside texts do not nest", frame(R"({"a":"[[[[{{{{\"]]"})", "77"), false, Json{{"a", "[[[[{{{{\"]]"}}},
     };
     for (const Case& c : cases) EXPECT_EQ(t.CheckAnswer(c.text, 77, c.decode), c.expect) << c.what;
 }

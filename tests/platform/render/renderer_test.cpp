@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "platform/engine/log.h"
+#include "platform/render/events.h"
 
 namespace eng {
 namespace {
@@ -279,6 +282,77 @@ TEST(WindowRendererTest, FitsTheDisplayAndReadsBack) {
     r.EndTarget();
     EXPECT_TRUE(PixelNear(capture, 20, 20, {255, 0, 0, 128}));
     EXPECT_TRUE(PixelNear(capture, 1000, 1800, {0, 0, 0, 0}));
+    Renderer::Shutdown();
+}
+
+// A window resized to another shape keeps the frame's shape between bars, and the mouse
+// lands on the same frame pixel it points at.
+// Runs on any video driver that resizes windows (SDL_VIDEODRIVER=x11 under xvfb-run, too).
+TEST(WindowRendererTest, AResizedWindowKeepsTheShapeAndMapsTheMouse) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    RenderConfig config;
+    config.headless = false;
+    config.width = 540;
+    config.height = 960;
+    if (!Renderer::Init(config)) GTEST_SKIP() << "no dummy video driver";
+    Renderer& r = Renderer::Get();
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 16 && !window; ++id)
+        if (SDL_Window* w = SDL_GetWindowFromID(id); w && SDL_GetRenderer(w)) window = w;
+    ASSERT_NE(window, nullptr);
+    struct Case {
+        int w, h;
+        RectI frame;
+    };
+    const Case cases[] = {
+        {800, 600, {231, 0, 338, 600}},   // wide: pillarbox
+        {300, 900, {0, 183, 300, 533}},   // tall: letterbox
+        {450, 800, {0, 0, 450, 800}},     // the frame's own shape: no bars
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        SDL_SetWindowSize(window, c.w, c.h);
+        // A real window manager resizes asynchronously; the dummy driver not at all.
+        int ow = 0, oh = 0;
+        for (int tries = 0; tries < 200 && (ow != c.w || oh != c.h); ++tries) {
+            SDL_PumpEvents();
+            SDL_GetWindowSizeInPixels(window, &ow, &oh);
+            if (ow != c.w || oh != c.h) SDL_Delay(5);
+        }
+        if (ow != c.w || oh != c.h) {
+            Renderer::Shutdown();
+            GTEST_SKIP() << "this video driver does not resize windows";
+        }
+        r.BeginFrame({0, 0, 1, 1});
+        r.Present();
+        const RectI vp = r.ScreenViewport();
+        EXPECT_EQ(vp.x, c.frame.x);
+        EXPECT_EQ(vp.y, c.frame.y);
+        EXPECT_EQ(vp.w, c.frame.w);
+        EXPECT_EQ(vp.h, c.frame.h);
+        EXPECT_EQ(r.ScreenWidth(), c.frame.w);
+        EXPECT_EQ(r.ScreenHeight(), c.frame.h);
+        EXPECT_NEAR(float(r.ScreenWidth()) / float(r.ScreenHeight()), 540.0f / 960.0f, 0.01f);
+
+        InputEvent e;
+        while (PollInputEvent(e)) {
+        }
+        SDL_Event click{};
+        click.type = SDL_MOUSEBUTTONDOWN;
+        click.button.button = SDL_BUTTON_LEFT;
+        click.button.windowID = SDL_GetWindowID(window);
+        click.button.x = c.frame.x + 10;
+        click.button.y = c.frame.y + c.frame.h - 20;
+        SDL_PushEvent(&click);
+        click.type = SDL_MOUSEBUTTONUP;
+        SDL_PushEvent(&click);
+        bool pressed = false;
+        while (!pressed && PollInputEvent(e))
+            pressed = e.kind == InputEvent::Kind::PointerDown || e.kind == InputEvent::Kind::PointerUp;
+        ASSERT_TRUE(pressed);
+        EXPECT_NEAR(e.x, 10, 1);
+        EXPECT_NEAR(e.y, c.frame.h - 20, 1);
+    }
     Renderer::Shutdown();
 }
 

@@ -223,6 +223,48 @@ TEST_F(TextTest, WrapsAtBlanksAndBetweenIdeographs) {
     EXPECT_EQ(stop->glyphs[1].line, 1);
 }
 
+// The text of a layout's first line, from its glyphs' places in the shown text.
+std::u32string FirstLine(const TextLayout& layout) {
+    const std::u32string shown = ToU32(layout.shownText);
+    if (layout.lines.empty() || layout.lines[0].glyphCount == 0) return {};
+    const TextGlyph& first = layout.glyphs[std::size_t(layout.lines[0].firstGlyph)];
+    const TextGlyph& last = layout.glyphs[std::size_t(layout.lines[0].firstGlyph + layout.lines[0].glyphCount - 1)];
+    return shown.substr(std::size_t(first.charIndex), std::size_t(last.charIndex + last.charCount - first.charIndex));
+}
+
+TEST_F(TextTest, BreaksLinesWhereEachScriptAllows) {
+    struct Case {
+        std::string text;
+        std::string fits;       // the box is as wide as this text
+        std::string firstLine;  // what the first line must hold
+        bool cutWord;
+    };
+    const Case cases[] = {
+        // Korean keeps its words whole and breaks at the blank.
+        {"옷을 입어 있어요.", "옷을 입어 있어", "옷을 입어", false},
+        // Han breaks anywhere but not before a full stop, which takes its ideograph along.
+        {"我的衣橱。很好", "我的衣橱", "我的衣", false},
+        // Small kana and the long-vowel mark never start a line; an opening bracket never ends one.
+        {"ちょっと待って", "ちょっ", "ちょっ", false},
+        {"スーパー", "ス", "ス", true},
+        {"ああ「衣」", "ああ「", "ああ", false},
+        // Thai breaks between syllables, never right after a leading vowel.
+        {"ตู้เสื้อผ้าของฉัน", "ตู้เสื้อผ้า", "ตู้เสื้อผ้า", false},
+        {"ตู้เสื้อผ้า", "ตู้เ", "ตู้", true},  // the next line is too narrow for the rest
+        // A Latin word wider than the box is cut, and says so.
+        {"Kleiderschrank", "Kleider", "Kleider", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        TextStyle style = Style();
+        style.boxWidth = TextEngine::Measure(c.fits, style.fontSize).x + 1;
+        const auto layout = TextEngine::Layout(c.text, style);
+        EXPECT_EQ(FirstLine(*layout), ToU32(c.firstLine));
+        EXPECT_EQ(layout->cutWord, c.cutWord);
+        for (const TextLine& line : layout->lines) EXPECT_LE(line.width, style.boxWidth + 0.5f);
+    }
+}
+
 TEST_F(TextTest, AlignsInsideTheBox) {
     struct Case {
         TextHAlign h;

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
+#include "platform/android/desktop_sdk.h"
 #include "sdk/BnlSDK.h"
+#include "sdk/BrenloApp.h"
 #include "sdk/BrenloSettings.h"
+#include "sdk/DemoBrenlo.h"
 #include "sdk/Http.h"
+#include "server/BnlFWSettings.h"
 #include "tests/support/loopback_fixture.h"
 
 namespace BrenloSDK {
@@ -23,6 +30,9 @@ protected:
     void TearDown() override {
         BrenloAppWeb::Reset();
         BrenloSettings::ResetInstance();
+        BrenloFW::BnlFWSettings::ResetInstance();
+        eng::Device::OverrideAppInfo(std::nullopt, std::nullopt);
+        eng::Device::SetClock(nullptr);
         LoopbackFixture::TearDown();
     }
     void LogInAs(const std::string& uid, const std::string& nickname) {
@@ -122,6 +132,91 @@ TEST_F(BrenloAppWebTest, FeedbackSendsItsDataUnsigned) {
     EXPECT_EQ(seen->query.count("data1"), 0u);
     EXPECT_TRUE(seen->signOk);
     EXPECT_EQ(seen->query.at("pkg"), eng::Device::AppIdentifier());
+}
+
+TEST_F(BrenloAppWebTest, FeedbackLeavesOutWhatTheAppCannotReadAboutItself) {
+    LogInAs("u1", "Ann");
+    struct Case {
+        const char* name;
+        const char* identifier;  // "" = unreadable
+        const char* version;
+        bool pkg, ver;
+    } cases[] = {
+        {"both read", "com.example.app", "2.3.4", true, true},
+        {"no version", "com.example.app", "", true, false},
+        {"no identifier", "", "2.3.4", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Device::OverrideAppInfo(std::string(c.identifier), std::string(c.version));
+        server_->ClearRequests();
+        int calls = 0;
+        BrenloAppWeb::Feedback("ad-1", "hello", [&](const DataResult&) { ++calls; });
+        ASSERT_TRUE(RunUntil([&] { return calls > 0; }));
+        auto seen = server_->Last("feedback");
+        ASSERT_TRUE(seen);
+        EXPECT_TRUE(seen->signOk);
+        EXPECT_EQ(seen->query.count("pkg"), c.pkg ? 1u : 0u);
+        EXPECT_EQ(seen->query.count("ver"), c.ver ? 1u : 0u);
+        if (c.pkg) {
+            EXPECT_EQ(seen->query.at("pkg"), c.identifier);
+        }
+        if (c.ver) {
+            EXPECT_EQ(seen->query.at("ver"), c.version);
+        }
+        EXPECT_EQ(seen->query.at("msg"), "hello");
+    }
+}
+
+TEST_F(BrenloAppWebTest, RequestTimesCarryTheGameServersTimeOffset) {
+    const std::int64_t now = 1'750'000'000;
+    eng::Device::SetClock([now] { return now * 1000; });
+    BrenloFW::BnlFWSettings::Instance().timeOffset = 4321;
+    int calls = 0;
+    BrenloAppWeb::GetServerTime([&](const DateResult&) { ++calls; });
+    ASSERT_TRUE(RunUntil([&] { return calls > 0; }));
+    auto seen = server_->Last("cfgdate");
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->query.at("time"), std::to_string(now + 4321));
+    EXPECT_TRUE(seen->signOk);
+}
+
+// The developer demo on a scene object, with the desktop SDK stand-in answering its init.
+TEST_F(BrenloAppWebTest, TheDemoCallsTheWebApiAsATestUserOnceTheSdkHasStarted) {
+    std::shared_ptr<eng::android::DesktopSdk> sdk = eng::android::DesktopSdk::Install(dataDir_.string());
+    ASSERT_TRUE(sdk->Configure({{"init", {{"delayMs", 0}}}, {"login", {{"delayMs", 0}}}}));
+    engine_->CreateObject("Demo")->AddComponent<DemoBrenlo>();
+    const bool asked = RunUntil([&] {
+        sdk->WaitIdle();
+        return server_->Count("getpmhist2") > 0;
+    }, 400);
+    sdk->Uninstall();
+    ASSERT_TRUE(asked) << log_.All();
+    Settle(8);
+
+    EXPECT_EQ(BrenloApp::userdata.uid, DemoBrenlo::kDemoUid);
+    EXPECT_EQ(BrenloApp::userdata.nickname, DemoBrenlo::kDemoNickname);
+    EXPECT_EQ(server_->Count("cfgdate"), 1);
+    auto upload = server_->Last("uploadpm3");
+    ASSERT_TRUE(upload);
+    EXPECT_EQ(upload->query.at("pmtype"), "1");
+    EXPECT_EQ(upload->query.at("ceng"), "100");
+    EXPECT_EQ(upload->query.at("end"), std::to_string(std::numeric_limits<std::int64_t>::max()));
+    EXPECT_EQ(upload->query.at("sid"), DemoBrenlo::kDemoUid);
+    EXPECT_EQ(upload->query.at("nickname"), DemoBrenlo::kDemoNickname);
+    auto page = server_->Last("getpm2");
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->query.at("pmtype"), "1");
+    EXPECT_EQ(page->query.at("count"), "100");
+    auto past = server_->Last("getpmhist2");
+    EXPECT_EQ(past->query.at("pmtype"), "1");
+    EXPECT_EQ(past->query.at("end"), "123");
+    EXPECT_EQ(past->query.at("count"), "100");
+    for (const auto& seen : server_->Requests()) {
+        EXPECT_EQ(seen.host, "webapi") << seen.action;
+        EXPECT_TRUE(seen.signOk) << seen.action;
+    }
+    EXPECT_TRUE(log_.Has("DemoBrenlo: upload 1")) << log_.All();
 }
 
 }  // namespace

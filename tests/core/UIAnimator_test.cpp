@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreWidgets.h"
+#include "core/CoreComponents.h"
 #include "platform/engine/templates.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/canvas_group.h"
@@ -307,7 +307,7 @@ TEST_F(UIAnimatorTest, DestroysItsObjectAfterDestoryTime) {
 }
 
 TEST_F(UIAnimatorTest, TemplateConfiguresStepsAndTargets) {
-    RegisterCoreWidgetComponents();
+    RegisterCoreComponents();
     const eng::Json tree = eng::Json::parse(R"({
         "name": "Pop", "active": true,
         "components": [{ "type": "UIAnimator", "autoPlay": true,

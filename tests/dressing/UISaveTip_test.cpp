@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "core/InformationManager.h"
-#include "dressing/MainScreenComponents.h"
-#include "dressing/SaveComponents.h"
+#include "dressing/DressingComponents.h"
 #include "dressing/UIMain.h"
 #include "dressing/UIMainSaveItem.h"
 #include "dressing/UISaveTip.h"
@@ -23,8 +22,7 @@ constexpr int kNoRotation = 99;  // past the end of the rotation list: no promot
 class SaveTest : public GameTest {
 protected:
     void BootGame() {
-        RegisterMainScreenComponents();
-        RegisterSaveComponents();
+        RegisterDressingComponents();
         Boot();
         // Promotions opened at start-up would cover the screens under test.
         StepSeconds(0.2);

@@ -6,6 +6,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/files/files.h"
+#include "platform/json/json.h"
 
 const std::string& EncryptStream::KeyText() {
     static const std::string text = [] {

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "platform/engine/log.h"
+#include "platform/json/json.h"
 
 namespace eng {
 namespace {

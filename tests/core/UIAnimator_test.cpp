@@ -8,6 +8,7 @@
 
 #include "core/CoreComponents.h"
 #include "platform/engine/templates.h"
+#include "platform/json/json.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"

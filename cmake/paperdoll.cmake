@@ -35,7 +35,9 @@ function(pd_test name)
   target_link_libraries(${name} PRIVATE ${PD_DEPS} GTest::gtest GTest::gtest_main Threads::Threads)
   target_compile_definitions(${name} PRIVATE
     PD_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PD_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy" ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy")
+  # Each case carries its binary's name as a label: ctest -L '^http_tests$'.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy"
+    ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy" LABELS ${name})
 endfunction()
 
 # pd_benchmark(NAME SOURCES... [DEPS ...] [ART]): a Google Benchmark binary, run by hand, never

@@ -15,14 +15,12 @@
 #include "platform/ui/text.h"
 #include "sdk/BrenloApp.h"
 #include "server/Network.h"
+#include "tables/TextIds.h"
 
 namespace {
 
 using BrenloSDK::BrenloApp;
 
-constexpr int kTextSubmit = 55;
-constexpr int kTextYourName = 103;
-constexpr int kTextChooseAvatar = 104;
 constexpr float kAdFallbackSeconds = 0.3f;
 
 std::string Trimmed(const std::string& text) {

@@ -30,12 +30,11 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "sdk/BrenloApp.h"
+#include "tables/TextIds.h"
 
 namespace {
 
 constexpr int kTemplates = 4;
-constexpr int kTextPutOn = 94;
-constexpr int kTextNext = 27;
 constexpr float kInterstitialFallback = 0.3f;
 constexpr float kHandIdleSeconds = 3;
 constexpr float kStickerJumpHeight = 100;

@@ -25,6 +25,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "sdk/BrenloApp.h"
+#include "tables/TextIds.h"
 #include "tables/achieveReward.h"
 #include "tables/spin.h"
 #include "tables/wish.h"
@@ -34,7 +35,6 @@ namespace {
 constexpr int kCoolDown = 120;
 constexpr float kAdFallback = 0.3f;
 constexpr int kPhotoWidth = 1080, kPhotoHeight = 1920;
-constexpr int kTextClear = 1;
 // A photo is a 1080x1920 PNG of a few megabytes; anything far larger is not one of ours.
 constexpr std::uint64_t kMaxPhotoBytes = 48ull << 20;
 

@@ -14,10 +14,10 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "sdk/BrenloApp.h"
+#include "tables/TextIds.h"
 
 namespace {
 
-constexpr int kTextTitle = 53;
 constexpr float kAdFallback = 0.3f;
 
 // Line breaks and other control characters have no place in a one-line label.
@@ -69,7 +69,7 @@ void UISetName::InitStartAddEvent() {
 }
 
 void UISetName::RefrshUI() {
-    if (eng::Text* t = Title.Get()) t->text = Utility::GetLanguage(kTextTitle, playerData.currLanague);
+    if (eng::Text* t = Title.Get()) t->text = Utility::GetLanguage(kTextSaveFirst, playerData.currLanague);
 }
 
 void UISetName::SetName(const std::string& key) {

@@ -19,11 +19,10 @@
 #include "platform/ui/text.h"
 #include "sdk/BrenloApp.h"
 #include "tables/SlotTables.h"
+#include "tables/TextIds.h"
 
 namespace {
 
-constexpr int kTextWatchAds = 90;
-constexpr int kTextDressUp = 46;
 constexpr int kVideosPerSuit = 3;
 constexpr float kInterstitialFallback = 0.3f;
 

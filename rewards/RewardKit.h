@@ -27,10 +27,6 @@ bool SaveRecord();
 // none of their classes. False when the panel is not registered or nobody answered.
 bool CallOnPanel(UIPanelType type, std::string_view method);
 
-// The slot of an item id: the second "."-field of three or more, else the first; none when
-// that field is not an integer.
-std::optional<int> SlotOf(std::string_view id);
-
 // The first "."-field of an item id as an integer; none for "S.." prizes and bad ids.
 std::optional<int> SuitFieldOf(std::string_view id);
 

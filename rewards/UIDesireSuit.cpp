@@ -13,13 +13,13 @@
 #include "rewards/RewardKit.h"
 #include "rewards/UIDesireSuitItemParent.h"
 #include "sdk/BrenloApp.h"
+#include "tables/TextIds.h"
 #include "tables/wish.h"
 
 namespace {
 
 using BrenloSDK::BrenloApp;
 
-constexpr int kTextTitle = 48;
 constexpr float kAdFallbackSeconds = 0.3f;
 
 }  // namespace
@@ -53,7 +53,7 @@ void UIDesireSuit::RefrshUI() { SetTitle(); }
 void UIDesireSuit::InitActive() { SetTitle(); }
 
 void UIDesireSuit::SetTitle() {
-    if (eng::Text* t = title.Get()) t->text = Utility::GetLanguage(kTextTitle, playerData.currLanague);
+    if (eng::Text* t = title.Get()) t->text = Utility::GetLanguage(kTextWishingList, playerData.currLanague);
 }
 
 eng::Routine UIDesireSuit::SuitShow() {

@@ -6,10 +6,9 @@
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "tables/TextIds.h"
 
 namespace {
-
-constexpr int kTextTitle = 18;
 
 void PlayClick() {
     if (GameManager* gm = GameManager::instance.Get()) gm->addBtnMusic(gm->Trf, gm->btn);
@@ -41,7 +40,7 @@ void UIPromptJump::RefrshUI() { SetTitle(); }
 void UIPromptJump::InitActive() { SetTitle(); }
 
 void UIPromptJump::SetTitle() {
-    if (eng::Text* t = title.Get()) t->text = Utility::GetLanguage(kTextTitle, playerData.currLanague);
+    if (eng::Text* t = title.Get()) t->text = Utility::GetLanguage(kTextNotice, playerData.currLanague);
 }
 
 void UIPromptJump::SetInit(const std::string& st, int index) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Sets everything up, builds, and runs every test: once in the normal build and once
-# under AddressSanitizer and UndefinedBehaviorSanitizer; then each libFuzzer target for
-# FUZZ_SECONDS (30) seconds. SKIP_SANITIZE=1 and SKIP_FUZZ=1 leave those parts out.
+# Sets everything up, builds, and runs every test: once in the normal build, once under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the tests that use threads under
+# ThreadSanitizer; then each libFuzzer target for FUZZ_SECONDS (30) seconds.
+# SKIP_SANITIZE=1 skips both sanitizer passes, SKIP_TSAN=1 only the last; SKIP_FUZZ=1
+# leaves the fuzzing out.
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 jobs=$(nproc)
@@ -12,6 +14,15 @@ jobs=$(nproc)
 if [ "${SKIP_SANITIZE:-0}" != 1 ]; then
   "$root/scripts/setup.sh" "$root/build-asan" -DPAPERDOLL_SANITIZE=ON -DPAPERDOLL_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
   (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1:alloc_dealloc_mismatch=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j "$jobs")
+fi
+
+if [ "${SKIP_SANITIZE:-0}" != 1 ] && [ "${SKIP_TSAN:-0}" != 1 ]; then
+  # Only the binaries whose code runs on more than one thread: the SDK stand-in's worker,
+  # the loopback HTTP servers, the atlas prefetch and the renderer's pool, the log.
+  tsan_tests="engine_tests platform_render_tests http_tests platform_android_test sdk_test"
+  SETUP_TARGETS="$tsan_tests" "$root/scripts/setup.sh" "$root/build-tsan" -DPAPERDOLL_TSAN=ON -DPAPERDOLL_BENCHMARKS=OFF
+  (cd "$root/build-tsan" && TSAN_OPTIONS=halt_on_error=1 \
+    ctest --output-on-failure -j "$jobs" -L "^(${tsan_tests// /|})\$")
 fi
 
 if [ "${SKIP_FUZZ:-0}" != 1 ]; then

@@ -3,18 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "battle/PKLobbyComponents.h"
+#include "battle/BattleComponents.h"
 #include "battle/PKRewardHook.h"
-#include "battle/PKRoundComponents.h"
 #include "core/CoreComponents.h"
-#include "core/CoreWidgets.h"
 #include "dressing/DressingComponents.h"
-#include "dressing/ClosetAndDiyComponents.h"
-#include "dressing/MainScreenComponents.h"
-#include "dressing/SaveComponents.h"
-#include "rewards/RewardPanelComponents.h"
+#include "rewards/RewardsComponents.h"
 #include "rewards/UIShowReward.h"
-#include "rewards/WishSettingsStoreComponents.h"
 #include "platform/android/desktop_sdk.h"
 #include "platform/audio/audio_system.h"
 #include "platform/device/device.h"
@@ -82,15 +76,9 @@ bool GameHost::Boot(const Config& config) {
     engine_ = std::make_unique<eng::Engine>();
     eng::RegisterUiComponents();
     RegisterCoreComponents();
-    RegisterCoreWidgetComponents();
     RegisterDressingComponents();
-    RegisterMainScreenComponents();
-    RegisterSaveComponents();
-    RegisterClosetAndDiyComponents();
-    RegisterRewardPanelComponents();
-    RegisterWishSettingsStoreComponents();
-    RegisterPKLobbyComponents();
-    RegisterPKRoundComponents();
+    RegisterRewardsComponents();
+    RegisterBattleComponents();
     // The battle hands its rewards to the reward pop-up, which lives in a module it cannot see.
     PKRewardHook::Set([](const std::string& id) {
         if (auto* popup = UIBase::GetPanel<UIShowReward>(UIPanelType::UIShowReward)) popup->SetImage(id, "0", "0");

@@ -35,18 +35,6 @@ std::string BareId(std::string_view sprite) {
     return std::string(sprite.substr(0, cut));
 }
 
-std::optional<int> SlotOf(std::string_view id) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t dot = id.find('.', start);
-        fields.push_back(id.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
-        if (dot == std::string_view::npos) break;
-        start = dot + 1;
-    }
-    return ParseInt(fields.size() >= 3 ? fields[1] : fields[0]);
-}
-
 bool IsRealPiece(std::string_view id) { return !id.empty() && id != "0" && id != "0.0.0"; }
 
 bool IsLockedPiece(const std::string& id) {

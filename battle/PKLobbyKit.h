@@ -36,10 +36,6 @@ std::optional<int> ParseInt(std::string_view text);
 // The item id of a sprite name: cut at the first "(" (and at a saved doll's "&" suffix).
 std::string BareId(std::string_view sprite);
 
-// The slot of an item id: the second "."-field of three or more, else the first; none when
-// that field is not an integer.
-std::optional<int> SlotOf(std::string_view id);
-
 // "0", "0.0.0" and "" stand for no piece.
 bool IsRealPiece(std::string_view id);
 

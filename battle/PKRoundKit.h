@@ -16,10 +16,6 @@ namespace PKRoundKit {
 // An item id from a sprite name: the text before the first "(".
 std::string CutName(std::string_view spriteName);
 
-// The slot of an item id (cut at "(" first): the second "."-field of three or more, else
-// the first; none when that field is no integer.
-std::optional<int> SlotOf(std::string_view id);
-
 // The worn picture of an item id from the worn atlas of its slot 1..18; null when the slot
 // or the picture is unknown (the caller logs: it knows whose id it was).
 std::shared_ptr<eng::Sprite> WornSprite(const std::string& id, int* slot = nullptr);

@@ -6,11 +6,10 @@
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "tables/TextIds.h"
 
 namespace {
 
-constexpr int kTextMatching = 101;
-constexpr int kTextCancel = 109;
 constexpr float kShortestWait = 1.0f, kLongestWait = 5.0f;
 
 }  // namespace

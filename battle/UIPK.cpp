@@ -23,13 +23,12 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "server/Network.h"
+#include "tables/SlotTables.h"
+#include "tables/TextIds.h"
 #include "tables/VSAwards.h"
 
 namespace {
 
-constexpr int kTextTitle = 40;
-constexpr int kTextChallenge = 23;
-constexpr int kTextRemain = 34;
 constexpr int kAttempts = 5;
 constexpr std::int64_t kAttemptSeconds = 600;
 constexpr int kBoardKind = 18889;
@@ -104,7 +103,7 @@ void UIPK::InitStartAddEvent() {
 }
 
 void UIPK::RefrshUI() {
-    if (eng::Text* t = title.Get()) t->text = PKLobbyKit::Text(kTextTitle);
+    if (eng::Text* t = title.Get()) t->text = PKLobbyKit::Text(kTextPK);
     if (eng::Text* t = tiaozhan.Get()) t->text = PKLobbyKit::Text(kTextChallenge);
 }
 
@@ -388,7 +387,7 @@ void UIPK::SetImage(const std::string& infoStr, ModelType type) {
     };
     if (infoStr.empty()) return hide();
     const std::string id = PKLobbyKit::BareId(infoStr);
-    const std::optional<int> slot = PKLobbyKit::SlotOf(id);
+    const std::optional<int> slot = SlotOfItemId(id);
     std::shared_ptr<eng::SpriteAtlas> atlas = slot ? GetAtlas(*slot) : nullptr;
     std::shared_ptr<eng::Sprite> sprite = atlas ? atlas->GetSprite(id) : nullptr;
     // Outfits come from other players: an id of another slot or without a picture is dropped.

@@ -12,12 +12,11 @@
 #include "platform/ui/text.h"
 #include "server/Network.h"
 #include "tables/PK.h"
+#include "tables/TextIds.h"
 #include "tables/suit.h"
 
 namespace {
 
-constexpr int kTextTheme = 49;
-constexpr int kTextChallenge = 23;
 constexpr int kBoardKind = 18889;
 constexpr int kMatchRecords = 10;
 

@@ -10,11 +10,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "sdk/BrenloApp.h"
+#include "tables/TextIds.h"
 
 namespace {
-
-constexpr int kTextFailed = 29;
-constexpr int kTextChallenge = 23;
 
 void Leave(bool toLobby) {
     UIBase::RemovePanel(UIPanelType::UIPKFail);

@@ -15,14 +15,12 @@
 #include "platform/ui/text.h"
 #include "sdk/BrenloApp.h"
 #include "tables/PK.h"
+#include "tables/SlotTables.h"
+#include "tables/TextIds.h"
 
 namespace {
 
 using BrenloSDK::BrenloApp;
-
-constexpr int kTextTitle = 50;
-constexpr int kTextNoThanks = 24;
-constexpr int kTextDraw = 30;
 
 eng::Image* ChildImage(eng::SceneObject* cell, const char* name) {
     eng::SceneObject* o = cell ? cell->FindChild(name) : nullptr;
@@ -70,7 +68,7 @@ void UIPKGetSuit::SetInfo(const Class_PK& classPk) {
 void UIPKGetSuit::InitActive() { RefrshUI(); }
 
 void UIPKGetSuit::RefrshUI() {
-    if (eng::Text* t = title.Get()) t->text = PKLobbyKit::Text(kTextTitle);
+    if (eng::Text* t = title.Get()) t->text = PKLobbyKit::Text(kTextThemeSuits);
     if (eng::Text* t = nothankstext.Get()) t->text = PKLobbyKit::Text(kTextNoThanks);
     if (eng::Text* t = drawnowText.Get()) t->text = PKLobbyKit::Text(kTextDraw);
 }
@@ -100,7 +98,7 @@ void UIPKGetSuit::BornItem() {
         }
         eng::SceneObject* cell = imgList[next++].Get();
         if (eng::Image* icon = ChildImage(cell, "Image")) {
-            const std::optional<int> slot = PKLobbyKit::SlotOf(piece);
+            const std::optional<int> slot = SlotOfItemId(piece);
             if (slot) atlas = Utility::SetAtlas(*slot);
             icon->sprite = slot && atlas ? atlas->GetSprite(piece) : nullptr;
             icon->SetEnabled(icon->sprite != nullptr);

@@ -18,6 +18,7 @@
 #include "server/Network.h"
 #include "tables/PK.h"
 #include "tables/SlotTables.h"
+#include "tables/TextIds.h"
 
 namespace {
 
@@ -26,9 +27,6 @@ constexpr float kFirstStep = 1.0f;
 constexpr float kReplayHurry = 0.05f;
 constexpr float kHurry = 0.1f;
 constexpr int kThemeTextOffset = 4;
-constexpr int kTextPK = 40;
-constexpr int kTextFinish = 25;
-constexpr int kTextReady = 26;
 const eng::Vec3 kSelfAtScores{-285, -20, 0};
 const eng::Vec3 kOtherAtScores{277, -20, 0};
 

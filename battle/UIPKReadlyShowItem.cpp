@@ -13,12 +13,12 @@
 #include "platform/engine/templates.h"
 #include "platform/ui/image.h"
 #include "platform/ui/toggle.h"
+#include "tables/TextIds.h"
 
 namespace {
 
 constexpr float kIconSide = 170;
 constexpr float kIconScale = 0.75f;
-constexpr int kTextNoAds = 91;
 
 // States of items that come from other features: they never carry the ad badge.
 constexpr std::array<std::string_view, 6> kNoBadgeStates = {"false",    "luckTrue", "dressTrue",

@@ -26,16 +26,13 @@
 #include "sdk/BrenloApp.h"
 #include "server/Network.h"
 #include "tables/SlotTables.h"
+#include "tables/TextIds.h"
 
 namespace {
 
 constexpr float kCountUpSeconds = 2.0f;
 constexpr int kWinHonour = 20;
 constexpr int kLossHonour = 5;
-constexpr int kTextNext = 27;
-constexpr int kTextVictory = 28;
-constexpr int kTextFailed = 29;
-constexpr int kTextContinue = 108;
 constexpr eng::Color kVictoryOutline{187 / 255.0f, 58 / 255.0f, 64 / 255.0f, 1};
 constexpr eng::Color kDefeatOutline{112 / 255.0f, 101 / 255.0f, 141 / 255.0f, 1};
 
@@ -100,7 +97,7 @@ int UIPKScores::ScoreOf(UIModel& doll, std::vector<std::string>& list) const {
     list = doll.GetStringList();
     double sum = 0;
     for (const std::string& entry : list) {
-        const std::optional<int> slot = PKRoundKit::SlotOf(entry);
+        const std::optional<int> slot = SlotOfItemId(entry);
         if (!slot) {
             eng::LogWarning("UIPKScores: \"" + entry.substr(0, 40) + "\" names no slot; it scores 0");
             continue;

@@ -8,10 +8,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "sdk/BrenloApp.h"
-
-namespace {
-constexpr int kTextVictory = 28;
-}
+#include "tables/TextIds.h"
 
 void UIPKWin::Deserialize(const eng::TemplateFields& fields) {
     toback = fields.ComponentRef<eng::Button>("toback");

@@ -5,10 +5,10 @@
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "tables/TextIds.h"
 
 namespace {
 
-constexpr int kTextNotice = 18;
 constexpr int kTextRules[] = {105, 106, 107};
 
 }  // namespace

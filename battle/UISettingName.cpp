@@ -14,12 +14,9 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "server/Network.h"
+#include "tables/TextIds.h"
 
 namespace {
-
-constexpr int kTextSubmit = 55;
-constexpr int kTextYourName = 103;
-constexpr int kTextChooseAvatar = 104;
 
 std::string Trimmed(const std::string& text) {
     const std::size_t first = text.find_first_not_of(" \t\r\n");

@@ -1,8 +1,16 @@
-# pd_module(NAME SOURCES... [DEPS ...]): one static library per game or platform module.
+# Every target includes from the project root: #include "platform/engine/scene_object.h".
+function(pd_root_includes name scope)
+  target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# pd_module(NAME SOURCES... [DEPS ...] [BACKENDS ...]): one static library per game or platform
+# module. DEPS are modules whose headers its headers use (PUBLIC); BACKENDS are the outside
+# libraries only its .cpp files see (PRIVATE), so their include paths reach no game file.
 function(pd_module name)
-  cmake_parse_arguments(PD "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(PD "" "" "SOURCES;DEPS;BACKENDS" ${ARGN})
   add_library(${name} STATIC ${PD_SOURCES})
-  target_link_libraries(${name} PUBLIC ${PD_DEPS})
+  pd_root_includes(${name} PUBLIC)
+  target_link_libraries(${name} PUBLIC ${PD_DEPS} PRIVATE ${PD_BACKENDS})
 endfunction()
 
 # Test sources (GoogleTest, cpp-httplib, sanitizers) take the most memory to compile; a pool
@@ -14,24 +22,36 @@ if(PD_TEST_JOBS LESS 2)
 endif()
 set_property(GLOBAL APPEND PROPERTY JOB_POOLS pd_tests=${PD_TEST_JOBS})
 
-# pd_test(NAME SOURCES... [DEPS ...]): a GoogleTest binary registered with CTest.
+# pd_test(NAME SOURCES... [DEPS ...] [ART]): a GoogleTest binary registered with CTest; ART
+# when it draws with the placeholder art pack.
 function(pd_test name)
-  cmake_parse_arguments(PD "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(PD "ART" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${PD_SOURCES})
+  pd_root_includes(${name} PRIVATE)
+  if(PD_ART)
+    add_dependencies(${name} art_pack)
+  endif()
   set_property(TARGET ${name} PROPERTY JOB_POOL_COMPILE pd_tests)
   target_link_libraries(${name} PRIVATE ${PD_DEPS} GTest::gtest GTest::gtest_main Threads::Threads)
   target_compile_definitions(${name} PRIVATE
     PD_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PD_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy" ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy")
+  # Each case carries its binary's name as a label: ctest -L '^http_tests$'.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=dummy"
+    ENVIRONMENT_MODIFICATION "SDL_AUDIODRIVER=set:dummy" LABELS ${name})
 endfunction()
 
-# pd_benchmark(NAME SOURCES... [DEPS ...]): a Google Benchmark binary, run by hand, never by CTest.
+# pd_benchmark(NAME SOURCES... [DEPS ...] [ART]): a Google Benchmark binary, run by hand, never
+# by CTest; built only where Google Benchmark is installed.
 function(pd_benchmark name)
   if(NOT benchmark_FOUND)
     return()
   endif()
-  cmake_parse_arguments(PD "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(PD "ART" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${PD_SOURCES})
+  pd_root_includes(${name} PRIVATE)
+  if(PD_ART)
+    add_dependencies(${name} art_pack)
+  endif()
   target_link_libraries(${name} PRIVATE ${PD_DEPS} benchmark::benchmark Threads::Threads)
   target_compile_definitions(${name} PRIVATE
     PD_SOURCE_DIR="${CMAKE_SOURCE_DIR}" PD_BINARY_DIR="${CMAKE_BINARY_DIR}")

@@ -1,12 +1,12 @@
 #include "core/EncryptStream.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
+#include "platform/files/files.h"
+#include "platform/json/json.h"
 
 const std::string& EncryptStream::KeyText() {
     static const std::string text = [] {
@@ -26,28 +26,27 @@ EncryptStream::EncryptStream(const std::string& path, std::ios::openmode mode, i
     : EncryptStream(path, mode) {}
 
 EncryptStream::EncryptStream(const std::string& path, std::ios::openmode mode)
-    : std::fstream(path, mode | std::ios::binary), name_(path) {
+    : eng::FileStream(path, mode), name_(path) {
     const std::string& text = KeyText();
     std::copy_n(text.begin(), std::min(text.size(), KEY.size()), KEY.begin());
 }
 
 bool EncryptStream::EncryptFile() {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(name_, ec);
-    std::ifstream in(name_, std::ios::binary);
-    if (ec || !in) {
+    const std::optional<std::uint64_t> size = eng::Files::Size(name_);
+    eng::FileStream in(name_, std::ios::in);
+    if (!size || !in) {
         eng::LogWarning("EncryptStream: cannot read " + name_);
         return false;
     }
     std::vector<char> block(4096);
-    std::uintmax_t left = size;
+    std::uint64_t left = *size;
     while (left > 0 && in) {
-        const auto want = static_cast<std::streamsize>(std::min<std::uintmax_t>(left, block.size()));
+        const auto want = static_cast<std::streamsize>(std::min<std::uint64_t>(left, block.size()));
         in.read(block.data(), want);
         const std::streamsize got = in.gcount();
         if (got <= 0) break;
         write(block.data(), got);
-        left -= static_cast<std::uintmax_t>(got);
+        left -= static_cast<std::uint64_t>(got);
     }
     flush();
     return static_cast<bool>(*this);

@@ -2,14 +2,15 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <ios>
 #include <string>
+
+#include "platform/files/file_stream.h"
 
 // A file stream that knows its own path and carries two keys it does not use yet.
 // The 16-byte KEY comes from the setting EncryptStream::KeyText (an assets file
 // "EncryptStreamSettings" with the member "KEY" may replace the built-in default).
-class EncryptStream : public std::fstream {
+class EncryptStream : public eng::FileStream {
 public:
     // The built-in key text, used when no setting replaces it; 16 characters.
     static constexpr const char* kDefaultKeyText = "PaperDollStream!";

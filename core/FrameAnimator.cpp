@@ -5,6 +5,7 @@
 #include "core/FrameController.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
+#include "platform/json/json.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/PlayerData.h"
@@ -19,8 +19,8 @@ inline constexpr int kBadSaveCopies = 3;
 // left byte for byte and the record stays as it is in memory for the next save.
 // Also false, quietly, for a file that this run's load could not use and left in place
 // (see below): the player's progress in it is never written over.
-bool SavePlayerData(const std::filesystem::path& folder, const PlayerData& data);
-bool SavePlayerDataFile(const std::filesystem::path& file, const PlayerData& data);
+bool SavePlayerData(const std::string& folder, const PlayerData& data);
+bool SavePlayerDataFile(const std::string& file, const PlayerData& data);
 
 // The record saved in <folder>/Data.txt, built fresh; none when there is no such file.
 // None too, with one log line, when the file is there but cannot be used; start-up then
@@ -30,9 +30,9 @@ bool SavePlayerDataFile(const std::filesystem::path& file, const PlayerData& dat
 // - a file that cannot be read (permission, I/O error, short read, not a regular file),
 //   or damaged content that cannot be moved aside: the file stays exactly where it is and
 //   no save of this run replaces it.
-std::optional<PlayerData> LoadPlayerData(const std::filesystem::path& folder);
-std::optional<PlayerData> LoadPlayerDataFile(const std::filesystem::path& file);
+std::optional<PlayerData> LoadPlayerData(const std::string& folder);
+std::optional<PlayerData> LoadPlayerDataFile(const std::string& file);
 
 // Whether this run's load left `file` in place unused (see above). Its photos then belong
 // to a record this run cannot see, so nothing may treat them as leftovers.
-bool SaveFileKept(const std::filesystem::path& file);
+bool SaveFileKept(const std::string& file);

@@ -9,6 +9,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
+#include "platform/json/json.h"
 #include "platform/tween/tweens.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/screen.h"

@@ -1,11 +1,12 @@
 #include "core/Utility.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "core/GameManager.h"
 #include "platform/device/device.h"
@@ -25,18 +26,6 @@ std::mt19937& Rng() {
 std::shared_ptr<eng::SpriteAtlas> SlotAtlas(int stty, bool icons) {
     const auto* field = GameManager::AtlasByName(SlotName(stty), icons);
     return field ? *field : nullptr;
-}
-
-// An integer as the text-to-int parse of the game reads it: optional blanks around, one
-// optional sign, digits only.
-std::optional<int> ParseInt(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-    int value = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-    return value;
 }
 
 }  // namespace
@@ -63,15 +52,7 @@ std::shared_ptr<eng::SpriteAtlas> Utility::SetAtlas2(int stty) {
 }
 
 std::shared_ptr<eng::SpriteAtlas> Utility::GetAtlas(const std::string& str, int /*type*/) const {
-    std::vector<std::string_view> fields;
-    std::string_view rest = str;
-    for (;;) {
-        std::size_t dot = rest.find('.');
-        fields.push_back(rest.substr(0, dot));
-        if (dot == std::string_view::npos) break;
-        rest.remove_prefix(dot + 1);
-    }
-    std::optional<int> slot = ParseInt(fields.size() >= 3 ? fields[1] : fields[0]);
+    const std::optional<int> slot = SlotOfItemId(str);
     if (!slot) return nullptr;
     pkReadlyType = *slot;
     return *slot >= 1 && *slot <= 18 ? SlotAtlas(*slot, false) : nullptr;

@@ -1,6 +1,5 @@
 #include "dressing/UIAttire.h"
 
-#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -26,6 +25,7 @@
 #include "platform/ui/text.h"
 #include "sdk/BrenloApp.h"
 #include "tables/SlotTables.h"
+#include "tables/TextIds.h"
 #include "tables/spin.h"
 #include "tables/suit.h"
 #include "tables/wish.h"
@@ -33,15 +33,6 @@
 namespace {
 
 constexpr float kListDelay = 0.2f;
-
-constexpr int kTextSave = 44;
-constexpr int kTextEmpty = 42;
-constexpr int kTextMusic = 43;
-constexpr int kTextCloset = 39;
-constexpr int kTextDiy = 92;
-constexpr int kTextLeave = 53;
-constexpr int kTextClear = 1;
-constexpr int kTextSaveDoll = 3;
 
 constexpr int kPhotoWidth = 1080;
 constexpr int kPhotoHeight = 1920;
@@ -139,23 +130,6 @@ void SetText(const eng::Ref<eng::Text>& text, int id) {
     if (eng::Text* t = text.Get()) t->text = Utility::GetLanguage(id, UIBase::playerData.currLanague);
 }
 
-// The slot of a suit piece: the first field of a two-field id, the second otherwise.
-std::optional<int> SlotOfId(const std::string& id) {
-    std::vector<std::string_view> fields;
-    std::string_view rest = id;
-    for (;;) {
-        const std::size_t dot = rest.find('.');
-        fields.push_back(rest.substr(0, dot));
-        if (dot == std::string_view::npos) break;
-        rest.remove_prefix(dot + 1);
-    }
-    const std::string_view slot = fields.size() < 3 ? fields[0] : fields[1];
-    int value = 0;
-    auto [end, ec] = std::from_chars(slot.data(), slot.data() + slot.size(), value);
-    if (slot.empty() || ec != std::errc() || end != slot.data() + slot.size()) return std::nullopt;
-    return value;
-}
-
 }  // namespace
 
 void UIAttire::Deserialize(const eng::TemplateFields& fields) {
@@ -209,7 +183,7 @@ void UIAttire::InitStartAddEvent() {
     if (eng::Button* b = toBack.Get())
         b->onClick.AddListener([self] {
             PlayClick();
-            if (UIAttire* screen = self.Get()) screen->OpenSaveTip(kTextLeave, 4);
+            if (UIAttire* screen = self.Get()) screen->OpenSaveTip(kTextSaveFirst, 4);
         });
     if (eng::Button* b = toWardrobe.Get())
         b->onClick.AddListener([] {
@@ -368,7 +342,7 @@ void UIAttire::OntEvent(const Class_suit& suitClass) {
         NameList.push_back(*piece);
     for (const std::string& id : NameList) {
         if (id == "0.0.0" || id == "0" || id.empty()) continue;
-        const std::optional<int> slot = SlotOfId(id);
+        const std::optional<int> slot = SlotOfItemId(id);
         if (!slot || *slot < 1 || *slot > 18) {
             eng::LogWarning("UIAttire: suit piece \"" + id + "\" names no slot");
             continue;

@@ -16,12 +16,12 @@
 #include "platform/ui/image.h"
 #include "platform/ui/toggle.h"
 #include "sdk/BrenloApp.h"
+#include "tables/TextIds.h"
 
 namespace {
 
 constexpr float kIconSide = 170;
 constexpr float kIconScale = 0.75f;
-constexpr int kTextNoAds = 91;
 
 // The states of items that come from another feature: they carry the overlay, not the badge.
 constexpr std::array<std::string_view, 6> kNoBadgeStates = {"false",    "luckTrue", "dressTrue",

@@ -17,14 +17,11 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "sdk/BrenloApp.h"
+#include "tables/TextIds.h"
 
 namespace {
 
 constexpr int kTemplates = 4;
-constexpr int kTextTitle = 93;
-constexpr int kTextPutOn = 94;
-constexpr int kTextMake = 95;
-constexpr int kTextNoAds = 91;
 
 // Where a saved design sits on its template button: the whole 1080x1920 design, scaled and
 // moved so that its dress fills the card.
@@ -131,7 +128,7 @@ void UIDIY::InitStartAddEvent() {
 void UIDIY::RefrshUI() { ApplyLabels(); }
 
 void UIDIY::ApplyLabels() {
-    if (eng::Text* t = titleName.Get()) t->text = Tr(kTextTitle);
+    if (eng::Text* t = titleName.Get()) t->text = Tr(kTextChooseOutfit);
     if (eng::Text* t = putOnName.Get()) t->text = Tr(kTextPutOn);
     if (eng::Text* t = makeName.Get()) t->text = Tr(kTextMake);
 }

@@ -32,12 +32,11 @@
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
 #include "sdk/BrenloApp.h"
+#include "tables/TextIds.h"
 
 namespace {
 
 constexpr int kTemplates = 4;
-constexpr int kTextPutOn = 94;
-constexpr int kTextNext = 27;
 constexpr float kHandIdleSeconds = 3;
 constexpr float kStickerJumpHeight = 100;
 constexpr float kStickerLeaveSeconds = 0.6f;

@@ -13,13 +13,13 @@
 #include "platform/engine/log.h"
 #include "platform/ui/button.h"
 #include "sdk/BrenloApp.h"
+#include "tables/TextIds.h"
 #include "tables/brush.h"
 #include "tables/picture.h"
 #include "tables/purecolor.h"
 
 namespace {
 
-constexpr int kTextNoAds = 91;
 constexpr double kLockedType = 2;
 
 // The row's Type of item `number` of a material; 0 when the table lacks it.

@@ -4,12 +4,9 @@
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "tables/TextIds.h"
 
 namespace {
-
-constexpr int kTextTitle = 18;
-constexpr int kTextQuestion = 96;
-constexpr int kTextConfirm = 97;
 
 void SetText(const eng::Ref<eng::Text>& text, int id) {
     if (eng::Text* t = text.Get()) t->text = Utility::GetLanguage(id, UIBase::playerData.currLanague);
@@ -39,7 +36,7 @@ void UIDiyTips::InitStartAddEvent() {
 void UIDiyTips::RefrshUI() { ApplyLabels(); }
 
 void UIDiyTips::ApplyLabels() {
-    SetText(titletext, kTextTitle);
-    SetText(jieshao, kTextQuestion);
+    SetText(titletext, kTextNotice);
+    SetText(jieshao, kTextGiveUpDesign);
     SetText(btnTextl, kTextConfirm);
 }

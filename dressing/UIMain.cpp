@@ -23,6 +23,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "tables/TextIds.h"
 #include "tables/achieveReward.h"
 #include "tables/spin.h"
 #include "tables/wish.h"
@@ -31,7 +32,6 @@ namespace {
 
 // A saved doll's cell shows its photo at a quarter of the photo's 1080x1920.
 constexpr int kCellWidth = 270, kCellHeight = 480;
-constexpr int kTextClear = 1;
 // A photo is a 1080x1920 PNG of a few megabytes; anything far larger is not one of ours.
 constexpr std::uint64_t kMaxPhotoBytes = 48ull << 20;
 

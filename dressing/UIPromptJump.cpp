@@ -6,12 +6,7 @@
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-
-namespace {
-
-constexpr int kTextTitle = 18;
-
-}  // namespace
+#include "tables/TextIds.h"
 
 void UIPromptJump::Deserialize(const eng::TemplateFields& fields) {
     close = fields.ComponentRef<eng::Button>("close");
@@ -37,7 +32,7 @@ void UIPromptJump::RefrshUI() { SetTitle(); }
 void UIPromptJump::InitActive() { SetTitle(); }
 
 void UIPromptJump::SetTitle() {
-    if (eng::Text* t = title.Get()) t->text = Utility::GetLanguage(kTextTitle, playerData.currLanague);
+    if (eng::Text* t = title.Get()) t->text = Utility::GetLanguage(kTextNotice, playerData.currLanague);
 }
 
 void UIPromptJump::SetInit(const std::string& st, int index) {

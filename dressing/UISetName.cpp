@@ -8,10 +8,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
+#include "tables/TextIds.h"
 
 namespace {
-
-constexpr int kTextTitle = 53;
 
 // Line breaks and other control characters have no place in a one-line label.
 std::string CleanName(const std::string& typed) {
@@ -62,7 +61,7 @@ void UISetName::InitStartAddEvent() {
 }
 
 void UISetName::RefrshUI() {
-    if (eng::Text* t = Title.Get()) t->text = Utility::GetLanguage(kTextTitle, playerData.currLanague);
+    if (eng::Text* t = Title.Get()) t->text = Utility::GetLanguage(kTextSaveFirst, playerData.currLanague);
 }
 
 void UISetName::SetName(const std::string& key) {

@@ -11,12 +11,11 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
+#include "tables/TextIds.h"
 #include "tables/suit.h"
 
 namespace {
 
-constexpr int kTextNotOwned = 31;
-constexpr int kTextOwned = 32;
 constexpr int kSuitComplete = 3;
 
 }  // namespace

@@ -18,11 +18,10 @@
 #include "platform/ui/text.h"
 #include "sdk/BrenloApp.h"
 #include "tables/SlotTables.h"
+#include "tables/TextIds.h"
 
 namespace {
 
-constexpr int kTextWatchAds = 90;
-constexpr int kTextDressUp = 46;
 constexpr int kVideosPerSuit = 3;
 
 // The piece columns of a suit row, in slot order 1..18 (Headdress .. Wing).

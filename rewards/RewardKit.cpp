@@ -8,6 +8,7 @@
 #include "core/Utility.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
+#include "tables/SlotTables.h"
 
 namespace RewardKit {
 
@@ -35,16 +36,11 @@ std::optional<int> ParseInt(std::string_view s) {
 
 bool SaveRecord() { return UIBase::UniversalSaveDataByBF(InformationManager::SavePath(), UIBase::playerData); }
 
-std::optional<int> SlotOf(std::string_view id) {
-    const std::vector<std::string_view> f = Fields(id);
-    return ParseInt(f.size() >= 3 ? f[1] : f[0]);
-}
-
 std::optional<int> SuitFieldOf(std::string_view id) { return ParseInt(Fields(id)[0]); }
 
 std::shared_ptr<eng::Sprite> IconOf(const std::string& id, std::string_view who,
                                     std::shared_ptr<eng::SpriteAtlas>* atlas) {
-    const std::optional<int> slot = SlotOf(id);
+    const std::optional<int> slot = SlotOfItemId(id);
     std::shared_ptr<eng::Sprite> sprite;
     // Utility keeps its last atlas for an unknown slot; an unknown slot must show nothing.
     if (slot && *slot >= 1 && *slot <= 19) {

@@ -20,10 +20,6 @@ namespace RewardKit {
 // Writes the whole player record; false (already logged by the writer) when it failed.
 bool SaveRecord();
 
-// The slot of an item id: the second "."-field of three or more, else the first; none when
-// that field is not an integer.
-std::optional<int> SlotOf(std::string_view id);
-
 // The first "."-field of an item id as an integer; none for "S.." prizes and bad ids.
 std::optional<int> SuitFieldOf(std::string_view id);
 

@@ -12,12 +12,7 @@
 #include "rewards/RewardKit.h"
 #include "rewards/UIShowReward.h"
 #include "sdk/BrenloApp.h"
-
-namespace {
-
-constexpr int kTextTitle = 63;
-
-}  // namespace
+#include "tables/TextIds.h"
 
 void UIAchieve::Deserialize(const eng::TemplateFields& fields) {
     title = fields.ComponentRef<eng::Text>("title");
@@ -65,7 +60,7 @@ void UIAchieve::InitStartAddEvent() {
 void UIAchieve::RefrshUI() { SetTitle(); }
 
 void UIAchieve::SetTitle() {
-    if (eng::Text* t = title.Get()) t->text = Utility::GetLanguage(kTextTitle, playerData.currLanague);
+    if (eng::Text* t = title.Get()) t->text = Utility::GetLanguage(kTextRating, playerData.currLanague);
 }
 
 void UIAchieve::SetSliderValer(int /*index*/) {

@@ -14,14 +14,13 @@
 #include "rewards/RewardKit.h"
 #include "rewards/UIAchieve.h"
 #include "sdk/BrenloApp.h"
+#include "tables/TextIds.h"
 #include "tables/achieveReward.h"
 
 namespace {
 
 constexpr int kRows = 5;
 constexpr int kTextLabelBase = 56;  // row r shows text 56 + r
-constexpr int kTextClaim = 52;
-constexpr int kTextGoTo = 67;
 constexpr float kFlySeconds = 1.5f;
 
 std::string Whole(double v) { return std::to_string(static_cast<long long>(v)); }

@@ -6,14 +6,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "rewards/RewardKit.h"
-
-namespace {
-
-constexpr int kTextTitle = 64;
-constexpr int kTextFirstLine = 65;
-constexpr int kTextSecondLine = 66;
-
-}  // namespace
+#include "tables/TextIds.h"
 
 void UIAchievenTips::Deserialize(const eng::TemplateFields& fields) {
     title = fields.ComponentRef<eng::Text>("title");
@@ -34,7 +27,7 @@ void UIAchievenTips::RefrshUI() { SetTexts(); }
 
 void UIAchievenTips::SetTexts() {
     const int language = playerData.currLanague;
-    if (eng::Text* t = title.Get()) t->text = Utility::GetLanguage(kTextTitle, language);
+    if (eng::Text* t = title.Get()) t->text = Utility::GetLanguage(kTextSuitsHelp, language);
     if (eng::Text* t = infoText.Get())
-        t->text = Utility::GetLanguage(kTextFirstLine, language) + "\n" + Utility::GetLanguage(kTextSecondLine, language);
+        t->text = Utility::GetLanguage(kTextSuitsHelpOwned, language) + "\n" + Utility::GetLanguage(kTextSuitsHelpWhere, language);
 }

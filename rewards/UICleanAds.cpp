@@ -17,14 +17,11 @@
 #include "sdk/BrenloApp.h"
 #include "server/Network.h"
 #include "tables/PricingTable.h"
+#include "tables/TextIds.h"
 
 namespace {
 
 using BrenloSDK::BrenloApp;
-
-constexpr int kTextTitle = 110;
-constexpr int kTextInterstitials = 111;
-constexpr int kTextRewarded = 112;
 
 std::string Text(int id) { return Utility::GetLanguage(id, UIBase::playerData.currLanague); }
 
@@ -80,9 +77,9 @@ void UICleanAds::RefrshUI() {
 }
 
 void UICleanAds::SetTexts() {
-    if (eng::Text* t = titleText.Get()) t->text = Text(kTextTitle);
-    if (eng::Text* t = jlAdsText.Get()) t->text = Text(kTextRewarded);
-    if (eng::Text* t = cpAdsText.Get()) t->text = Text(kTextInterstitials);
+    if (eng::Text* t = titleText.Get()) t->text = Text(kTextStoreTitle);
+    if (eng::Text* t = jlAdsText.Get()) t->text = Text(kTextNoRewarded);
+    if (eng::Text* t = cpAdsText.Get()) t->text = Text(kTextNoInterstitials);
 }
 
 void UICleanAds::ShowButtons() {

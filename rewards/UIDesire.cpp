@@ -18,16 +18,13 @@
 #include "rewards/UIDesureShowItem.h"
 #include "rewards/UIShowReward.h"
 #include "sdk/BrenloApp.h"
+#include "tables/TextIds.h"
 #include "tables/wish.h"
 
 namespace {
 
 using BrenloSDK::BrenloApp;
 
-constexpr int kTextTitle = 15;
-constexpr int kTextDraw = 30;
-constexpr int kTextRemain = 34;
-constexpr int kTextNoAds = 91;
 constexpr int kDragEventsPerStep = 4;
 constexpr int kFreeWishSeconds = 86400;
 
@@ -110,7 +107,7 @@ void UIDesire::InitActive() {
 }
 
 void UIDesire::SetTexts() {
-    if (eng::Text* t = title.Get()) t->text = Text(kTextTitle);
+    if (eng::Text* t = title.Get()) t->text = Text(kTextWishing);
     if (eng::Text* t = wishText.Get()) t->text = Text(kTextDraw);
     if (eng::Text* t = adsWishText.Get()) t->text = Text(kTextDraw);
     if (playerData.WishCount > 0) ShowCount();

@@ -9,13 +9,8 @@
 #include "platform/ui/text.h"
 #include "rewards/RewardKit.h"
 #include "rewards/UIDesireSuitItemParent.h"
+#include "tables/TextIds.h"
 #include "tables/wish.h"
-
-namespace {
-
-constexpr int kTextTitle = 48;
-
-}  // namespace
 
 void UIDesireSuit::Deserialize(const eng::TemplateFields& fields) {
     content = fields.ObjectRef("content");
@@ -46,7 +41,7 @@ void UIDesireSuit::RefrshUI() { SetTitle(); }
 void UIDesireSuit::InitActive() { SetTitle(); }
 
 void UIDesireSuit::SetTitle() {
-    if (eng::Text* t = title.Get()) t->text = Utility::GetLanguage(kTextTitle, playerData.currLanague);
+    if (eng::Text* t = title.Get()) t->text = Utility::GetLanguage(kTextWishingList, playerData.currLanague);
 }
 
 eng::Routine UIDesireSuit::SuitShow() {

@@ -6,6 +6,7 @@
 #include "platform/engine/templates.h"
 #include "platform/ui/image.h"
 #include "rewards/RewardKit.h"
+#include "tables/SlotTables.h"
 
 void UIDesireSuitItemParent::Deserialize(const eng::TemplateFields& fields) {
     trf = fields.ObjectRef("trf");
@@ -24,7 +25,7 @@ void UIDesireSuitItemParent::SetInfo(const std::vector<std::string>& list) {
         if (!cell) continue;
         cell->SetName(piece);
         cell->SetActive(true);
-        if (std::optional<int> slot = RewardKit::SlotOf(piece)) {
+        if (std::optional<int> slot = SlotOfItemId(piece)) {
             idType = *slot;
             atlas = Utility::SetAtlas(idType);
         } else {

@@ -16,14 +16,11 @@
 #include "rewards/RewardKit.h"
 #include "rewards/UIShowReward.h"
 #include "sdk/BrenloApp.h"
+#include "tables/TextIds.h"
 #include "tables/spin.h"
 
 namespace {
 
-constexpr int kTextTitle = 33;
-constexpr int kTextStart = 17;
-constexpr int kTextRemain = 34;
-constexpr int kTextNoAds = 91;
 constexpr int kRollSides = 360;
 
 // Sectors in wheel order: item type, angle of its picture on the disc.
@@ -84,7 +81,7 @@ void UILuckDram::InitActive() { SetTexts(); }
 
 void UILuckDram::SetTexts() {
     const int language = playerData.currLanague;
-    if (eng::Text* t = textTitle.Get()) t->text = Utility::GetLanguage(kTextTitle, language);
+    if (eng::Text* t = textTitle.Get()) t->text = Utility::GetLanguage(kTextSpin, language);
     if (eng::Text* t = anaginText.Get()) t->text = Utility::GetLanguage(kTextStart, language);
 }
 

@@ -9,11 +9,10 @@
 #include "platform/ui/text.h"
 #include "rewards/RewardKit.h"
 #include "sdk/BrenloApp.h"
+#include "tables/TextIds.h"
 
 namespace {
 
-constexpr int kTextRate = 56;
-constexpr int kTextSubmit = 55;
 constexpr int kFiveStars = 4;
 
 }  // namespace

@@ -13,11 +13,10 @@
 #include "platform/ui/text.h"
 #include "rewards/RewardKit.h"
 #include "rewards/UISettingItem.h"
+#include "tables/TextIds.h"
 
 namespace {
 
-constexpr int kTextTitle = 72;
-constexpr int kTextMusic = 74;
 constexpr int kLanguageCount = 15;
 constexpr int kThai = 9;  // in the text table, but not offered
 
@@ -66,8 +65,8 @@ void UISetting::InitStartAddEvent() {
 void UISetting::RefrshUI() { SetTexts(); }
 
 void UISetting::SetTexts() {
-    if (eng::Text* t = title.Get()) t->text = Text(kTextTitle);
-    if (eng::Text* t = sound.Get()) t->text = Text(kTextMusic);
+    if (eng::Text* t = title.Get()) t->text = Text(kTextSetting);
+    if (eng::Text* t = sound.Get()) t->text = Text(kTextSettingMusic);
 }
 
 void UISetting::SettingLanague() {

@@ -12,11 +12,11 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "rewards/RewardKit.h"
+#include "tables/TextIds.h"
 #include "tables/suit.h"
 
 namespace {
 
-constexpr int kTextClaim = 52;
 constexpr float kLightStepDegrees = 2;
 constexpr int kSuitComplete = 3;
 

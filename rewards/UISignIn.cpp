@@ -17,11 +17,11 @@
 #include "rewards/RewardKit.h"
 #include "rewards/UIShowReward.h"
 #include "sdk/BrenloApp.h"
+#include "tables/TextIds.h"
 #include "tables/signIn.h"
 
 namespace {
 
-constexpr int kTextSignIn = 13;
 constexpr int kDays = 7;
 constexpr int kSignInSuit = 18;  // made of the seven days' rewards
 constexpr int kSecondsPerDay = 86400;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 
 #include "platform/crypto/base64.h"
 #include "platform/device/device.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
+#include "platform/files/file_names.h"
 #include "platform/files/files.h"
 
 namespace BrenloFW {
@@ -66,10 +66,10 @@ template <> struct Kind<eng::Texture> {
 template <> struct Kind<eng::Sprite> {
     static constexpr const char* ext = ".png";
     static std::shared_ptr<eng::Sprite> FromEntry(const eng::Json& e, const std::string& path) {
-        return WholeSprite(Kind<eng::Texture>::FromEntry(e, path), std::filesystem::path(path).stem().string());
+        return WholeSprite(Kind<eng::Texture>::FromEntry(e, path), eng::FileStem(path));
     }
     static std::shared_ptr<eng::Sprite> Packed(const std::string& name) {
-        return WholeSprite(eng::Resources::LoadTexture(name), std::filesystem::path(name).filename().string());
+        return WholeSprite(eng::Resources::LoadTexture(name), eng::FileName(name));
     }
 };
 template <> struct Kind<eng::AudioClip> {
@@ -78,7 +78,7 @@ template <> struct Kind<eng::AudioClip> {
         auto bytes = BytesOf(e);
         if (!bytes) return nullptr;
         auto clip = std::make_shared<eng::AudioClip>();
-        clip->name = std::filesystem::path(path).stem().string();
+        clip->name = eng::FileStem(path);
         clip->path = path;
         clip->bytes = std::move(*bytes);
         return clip;
@@ -157,7 +157,7 @@ void ABManager::UnLoadAll() {
 template <class T>
 std::shared_ptr<T> ABManager::LoadResource(const std::string& assetName) {
     std::string lookup = assetName;
-    if (std::filesystem::path(lookup).extension().empty()) lookup += Kind<T>::ext;
+    if (eng::FileExtension(lookup).empty()) lookup += Kind<T>::ext;
     lookup = Lower(lookup);
     for (const std::string& candidate : {lookup, "assets/" + lookup, "assets/resources/" + lookup}) {
         auto hit = listAssets.find(candidate);

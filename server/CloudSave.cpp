@@ -1,8 +1,5 @@
 #include "server/CloudSave.h"
 
-#include <zlib.h>
-
-#include <array>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -10,44 +7,10 @@
 #include "core/PlayerData.h"
 #include "platform/crypto/base64.h"
 #include "platform/engine/log.h"
+#include "platform/files/gzip.h"
 
 namespace BrenloFW {
 namespace {
-
-std::vector<std::uint8_t> Gzip(std::string_view text) {
-    z_stream z{};
-    if (deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) return {};
-    std::vector<std::uint8_t> out(deflateBound(&z, static_cast<uLong>(text.size())) + 32);
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    z.avail_in = static_cast<uInt>(text.size());
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    int rc = deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return rc == Z_STREAM_END ? out : std::vector<std::uint8_t>{};
-}
-
-std::optional<std::string> Gunzip(const std::vector<std::uint8_t>& data) {
-    z_stream z{};
-    if (inflateInit2(&z, 15 + 16) != Z_OK) return std::nullopt;
-    z.next_in = const_cast<Bytef*>(data.data());
-    z.avail_in = static_cast<uInt>(data.size());
-    std::string out;
-    std::array<char, 16384> chunk;
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        z.next_out = reinterpret_cast<Bytef*>(chunk.data());
-        z.avail_out = static_cast<uInt>(chunk.size());
-        rc = inflate(&z, Z_NO_FLUSH);
-        out.append(chunk.data(), chunk.size() - z.avail_out);
-        if (out.size() > CloudSave::kMaxDocumentBytes) rc = Z_MEM_ERROR;
-        if (rc == Z_BUF_ERROR && z.avail_in == 0) break;  // input ended early
-    }
-    inflateEnd(&z);
-    if (rc != Z_STREAM_END) return std::nullopt;
-    return out;
-}
 
 // [Player record fields as JSON] Maps travel as arrays of [key, value] pairs, so integer
 // keys stay integers and the order stays the record's.
@@ -151,13 +114,13 @@ std::optional<PlayerData> CloudRecord<PlayerData>::FromJson(const eng::Json& ent
 std::string CloudSave::Pack(const eng::Json& entry) {
     eng::Json document = eng::Json::object();
     document[EntryKey] = entry;
-    return eng::Base64Encode(Gzip(document.dump()));
+    return eng::Base64Encode(eng::Gzip(document.dump()));
 }
 
 std::optional<eng::Json> CloudSave::Unpack(std::string_view blob) {
     std::optional<std::vector<std::uint8_t>> bytes = eng::Base64Decode(blob);
     if (!bytes) return std::nullopt;
-    std::optional<std::string> text = Gunzip(*bytes);
+    std::optional<std::string> text = eng::Gunzip(*bytes, kMaxDocumentBytes);
     if (!text) {
         eng::LogWarning("CloudSave: the save blob is not a complete gzip stream");
         return std::nullopt;

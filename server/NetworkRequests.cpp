@@ -2,12 +2,12 @@
 // tables and update downloads, level data, and the store page.
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 
 #include "platform/crypto/md5.h"
 #include "platform/crypto/url_escape.h"
 #include "platform/device/device.h"
 #include "platform/engine/log.h"
+#include "platform/files/file_names.h"
 #include "platform/files/files.h"
 #include "platform/http/json_fields.h"
 #include "server/Network.h"
@@ -239,7 +239,7 @@ void Network::DownloadOne(std::vector<UpdateList> list, DownloadCallback callbac
         }
         if (eng::Files::Exists(*local)) continue;
         const std::string temp = *local + ".temp";
-        const std::string url = Config::staticUrl() + PathEscape(std::filesystem::path(list[i].abname).filename().string());
+        const std::string url = Config::staticUrl() + PathEscape(eng::FileName(list[i].abname));
         const UpdateList entry = list[i];
         DownloadFile(url, temp, [list, callback, i, count, entry, temp, local = *local](std::int64_t now, std::int64_t total) {
             const bool complete = now >= total;

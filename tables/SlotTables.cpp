@@ -1,5 +1,6 @@
 #include "tables/SlotTables.h"
 
+#include <charconv>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -115,6 +116,18 @@ const char* SlotName(int modelType) {
 const char* SlotTableName(int modelType) {
     const Slot* slot = FindSlot(modelType);
     return slot ? slot->table : "";
+}
+
+std::optional<int> SlotOfItemId(std::string_view id) {
+    id = id.substr(0, id.find('('));
+    const std::size_t first = id.find('.');
+    const std::size_t second = first == std::string_view::npos ? first : id.find('.', first + 1);
+    const std::string_view field =
+        second == std::string_view::npos ? id.substr(0, first) : id.substr(first + 1, second - first - 1);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (field.empty() || ec != std::errc() || end != field.data() + field.size()) return std::nullopt;
+    return value;
 }
 
 bool SortSlotById(int modelType) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A uniform view of the nineteen item tables (ModelType 1..19: the 18 doll slots and pets),
@@ -26,6 +28,12 @@ const char* SlotName(int modelType);
 
 // The item table's own name: "sort" for 1, "hairfront" for 2, ... "pet" for 19.
 const char* SlotTableName(int modelType);
+
+// The slot (ModelType number) of an item id: "<slot>.<n>" for a plain item, "<suit>.<slot>.<n>"
+// or "S.<slot>.<n>" for a suit piece, so the second "."-field of three or more, else the first.
+// A sprite name's suffix from the first "(" on is ignored ("3.105(Clone)"). None when that
+// field is not a whole number; the range is the caller's to check.
+std::optional<int> SlotOfItemId(std::string_view id);
 
 // Replaces the slot table's map with its id-sorted copy, as the listing screens do before
 // listing a category. Returns false (and changes nothing) outside 1..19.

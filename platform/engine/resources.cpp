@@ -17,6 +17,7 @@
 #include <unordered_set>
 
 #include "platform/engine/log.h"
+#include "platform/json/json.h"
 
 namespace eng {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/engine/math.h"
-#include "platform/json/json.h"
+#include "platform/json/json_fwd.h"
 
 namespace eng {
 

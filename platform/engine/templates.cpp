@@ -7,6 +7,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_impl.h"
 #include "platform/engine/log.h"
+#include "platform/json/json.h"
 
 namespace eng {
 

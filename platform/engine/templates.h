@@ -9,7 +9,7 @@
 #include "platform/engine/math.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/scene_object.h"
-#include "platform/json/json.h"
+#include "platform/json/json_fwd.h"
 
 namespace eng {
 

@@ -322,19 +322,25 @@ std::optional<std::uint64_t> Files::Size(const std::string& path) {
     return size;
 }
 
-bool Files::Delete(const std::string& path) {
+bool Files::Delete(const std::string& path, std::string* why) {
     std::error_code ec;
     fs::remove(path, ec);
     if (ec) {
-        LogFailure("delete", path, ec.value());
+        if (why)
+            *why = "cannot delete " + path + ": " + Reason(ec.value());
+        else
+            LogFailure("delete", path, ec.value());
         return false;
     }
     return true;
 }
 
-bool Files::Move(const std::string& from, const std::string& to) {
+bool Files::Move(const std::string& from, const std::string& to, std::string* why) {
     if (::rename(from.c_str(), to.c_str()) != 0) {
-        LogFailure("move " + from + " to", to, errno);
+        if (why)
+            *why = "cannot move " + from + " to " + to + ": " + Reason(errno);
+        else
+            LogFailure("move " + from + " to", to, errno);
         return false;
     }
     return true;

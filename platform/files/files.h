@@ -56,9 +56,10 @@ public:
     static std::optional<std::uint64_t> Size(const std::string& path);
     // Removes a file or an empty folder; true when it is gone afterwards (so deleting a
     // missing file succeeds).
-    static bool Delete(const std::string& path);
+    // Delete and Move: with `why`, a failure is told there instead of logged.
+    static bool Delete(const std::string& path, std::string* why = nullptr);
     // Renames a file, replacing the target; both must be on the same file system.
-    static bool Move(const std::string& from, const std::string& to);
+    static bool Move(const std::string& from, const std::string& to, std::string* why = nullptr);
     // Makes the folder and its missing parents; true when it exists afterwards.
     static bool MakeFolders(const std::string& path);
     // Names (not paths) of the entries of a folder, sorted; nullopt when it is not a folder.

@@ -10,8 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/json/json_fwd.h"
+
 namespace eng {
-using Json = nlohmann::ordered_json;
 
 // Deepest nesting of arrays and objects that any parsed text may hold. Copying, printing
 // and comparing a value recurse once per level, so a bound here keeps every later walk of

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/json/json.h"
 #include "platform/ui/canvas_pass.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/layout_element.h"

@@ -1,6 +1,7 @@
 #include "platform/ui/raw_image.h"
 
 #include "platform/engine/log.h"
+#include "platform/json/json.h"
 #include "platform/ui/ui_draw.h"
 #include "platform/ui/ui_fields.h"
 

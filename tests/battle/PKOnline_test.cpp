@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "battle/PKRoundComponents.h"
+#include "battle/BattleComponents.h"
 #include "battle/UIPKDescribe.h"
 #include "battle/UIPKScores.h"
 #include "battle/UISettingName.h"
@@ -20,7 +20,7 @@ using Fault = testsupport::TestGameServer::Fault;
 class PKOnlineTest : public PKTest {
 protected:
     void BootOnline() {
-        RegisterPKRoundComponents();
+        RegisterBattleComponents();
         BootGame();
     }
     static UIPKDescribe* Theme() { return UIBase::GetPanel<UIPKDescribe>(UIPanelType::UIPKDescribe); }

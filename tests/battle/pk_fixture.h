@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "../dressing/game_fixture.h"
-#include "battle/PKLobbyComponents.h"
+#include "battle/BattleComponents.h"
 #include "battle/PKRewardHook.h"
 #include "battle/UIPK.h"
-#include "dressing/ClosetAndDiyComponents.h"
-#include "dressing/MainScreenComponents.h"
+#include "dressing/DressingComponents.h"
 #include "platform/files/files.h"
 #include "platform/http/http.h"
 #include "platform/prefs/prefs.h"
@@ -55,9 +54,8 @@ protected:
     }
 
     void BootGame() {
-        RegisterMainScreenComponents();
-        RegisterClosetAndDiyComponents();
-        RegisterPKLobbyComponents();
+        RegisterDressingComponents();
+        RegisterBattleComponents();
         Boot();
         StepSeconds(0.2);  // the launch check is over
     }

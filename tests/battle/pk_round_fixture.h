@@ -9,7 +9,7 @@
 
 #include "../dressing/game_fixture.h"
 #include "battle/InstructPlayer.h"
-#include "battle/PKRoundComponents.h"
+#include "battle/BattleComponents.h"
 #include "battle/UIPKReadly.h"
 #include "battle/UIPKReadlyShowItem.h"
 #include "battle/UIPKScores.h"
@@ -58,7 +58,7 @@ protected:
     }
 
     void BootGame() {
-        RegisterPKRoundComponents();
+        RegisterBattleComponents();
         Boot();
         StepSeconds(0.3);
     }

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/CoreWidgets.h"
+#include "core/CoreComponents.h"
 #include "platform/engine/templates.h"
+#include "platform/json/json.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
@@ -323,7 +324,7 @@ TEST_F(UIAnimatorTest, DestroysItsObjectAfterDestoryTime) {
 }
 
 TEST_F(UIAnimatorTest, TemplateConfiguresStepsAndTargets) {
-    RegisterCoreWidgetComponents();
+    RegisterCoreComponents();
     const eng::Json tree = eng::Json::parse(R"({
         "name": "Pop", "active": true,
         "components": [{ "type": "UIAnimator", "autoPlay": true,

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "core/CoreComponents.h"
-#include "core/CoreWidgets.h"
 #include "core/UIBase.h"
 #include "core/UINoNetWork.h"
 #include "core/Utility.h"
@@ -157,7 +156,6 @@ TEST_F(UIBaseTest, RemoveUnregistersAtOnceDestroysAtFrameEndAndCanReopen) {
 // A pop-up with a short exit: gone from the registry at once, inert and see-through while it
 // fades, destroyed when the exit ends; a hidden one goes at once.
 TEST_F(UIBaseTest, APopUpWithAnExitLeavesAtOnceForTheGameAndVanishesAfterIt) {
-    RegisterCoreWidgetComponents();
     WriteJson("UIPrefab/UIRate",
               {{"name", "UIRate"},
                {"components", {{{"type", "Image"}, {"color", {0, 0, 0, 0.5}}},

@@ -41,7 +41,7 @@ std::string PathOf(const eng::SceneObject& o) {
 }
 
 TEST_F(ButtonLabelsTest, EveryLabelFitsItsButtonInEveryLanguage) {
-    RegisterMainScreenComponents();
+    RegisterDressingComponents();
     Boot();
     PutOthersAway(UIPanelType::UIAttire);
     eng::SceneObject* attire = UIBase::GetPanelObject(UIPanelType::UIAttire);

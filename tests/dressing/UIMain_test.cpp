@@ -8,7 +8,7 @@
 #include "core/Utility.h"
 #include "dressing/UIMain.h"
 #include "dressing/UIMainBtn.h"
-#include "dressing/SaveComponents.h"
+#include "dressing/DressingComponents.h"
 #include "dressing/UIPet.h"
 #include "main_fixture.h"
 #include "platform/ui/button.h"
@@ -35,7 +35,7 @@ protected:
 
 TEST_F(UIMainTest, OpensBehindTheDressUpScreenWithItsLabelsAndTheNewDollCell) {
     WithRenderer();
-    RegisterMainScreenComponents();
+    RegisterDressingComponents();
     Boot();
     ASSERT_NE(Main(), nullptr);
     EXPECT_EQ(Main()->parent(), Find("CanvasMain"));
@@ -192,7 +192,7 @@ TEST_F(UIMainTest, PaletteCellsDressTheStageAndCleanKeepsBackgroundAndEffect) {
     EXPECT_EQ(Stickers().size(), 3u);
 
     // The clear button asks first; confirming clears the stickers only.
-    RegisterSaveComponents();
+    RegisterDressingComponents();
     UIBase::playerData.iscp = true;
     TapMain("btnGroup/clean");
     eng::SceneObject* ask = UIBase::GetPanelObject(UIPanelType::UISaveTip);

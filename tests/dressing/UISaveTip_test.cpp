@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "core/InformationManager.h"
-#include "dressing/MainScreenComponents.h"
-#include "dressing/SaveComponents.h"
+#include "dressing/DressingComponents.h"
 #include "dressing/UIMain.h"
 #include "dressing/UIMainSaveItem.h"
 #include "dressing/UISaveTip.h"
@@ -23,8 +22,7 @@ constexpr int kNoRotation = 99;  // past the end of the rotation list: no promot
 class SaveTest : public GameTest {
 protected:
     void BootGame() {
-        RegisterMainScreenComponents();
-        RegisterSaveComponents();
+        RegisterDressingComponents();
         Boot();
         // Promotions opened at start-up would cover the screens under test.
         StepSeconds(0.2);
@@ -419,7 +417,8 @@ TEST_F(SaveTest, LoadingARecordWithMissingPicturesLeavesThoseLayersShownAndEmpty
     screen.EditorUImodel(Photo(0));
     ASSERT_EQ(screen.thiData.size(), 1u);
     EXPECT_TRUE(Shown(M::Body));
-    // A picture its atlas lacks (or no atlas of worn pictures): the layer is worn but draws nothing.
+    // A picture its atlas lacks, or text naming any atlas but the slot's own (never loaded):
+    // the layer is worn but draws nothing.
     for (M empty : {M::Shoes, M::Bib}) {
         EXPECT_TRUE(Shown(empty)) << static_cast<int>(empty);
         EXPECT_EQ(Doll().Layer(empty)->sprite, nullptr) << static_cast<int>(empty);

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/CoreWidgets.h"
-#include "dressing/ClosetAndDiyComponents.h"
+#include "core/CoreComponents.h"
+#include "dressing/DressingComponents.h"
 #include "dressing/UIDIY.h"
 #include "dressing/UIDIYDye.h"
 #include "game_fixture.h"
@@ -21,8 +21,8 @@ class DiyTest : public GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        RegisterCoreWidgetComponents();
-        RegisterClosetAndDiyComponents();
+        RegisterCoreComponents();
+        RegisterDressingComponents();
         // Shared by every editor of a run, as the hint hand's flag is.
         UIDIYDye::isChronography = false;
     }

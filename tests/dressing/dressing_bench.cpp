@@ -27,7 +27,6 @@
 #include "core/UIBase.h"
 #include "core/UIManager.h"
 #include "dressing/DressingComponents.h"
-#include "dressing/MainScreenComponents.h"
 #include "dressing/UIAttire.h"
 #include "dressing/UIMain.h"
 #include "platform/android/desktop_sdk.h"
@@ -104,7 +103,6 @@ public:
         eng::RegisterUiComponents();
         RegisterCoreComponents();
         RegisterDressingComponents();
-        RegisterMainScreenComponents();
         eng::UiSystem::Install();
         eng::SceneObject* scene = eng::Templates::Instantiate("Scenes/Main", nullptr);
         std::vector<eng::SceneObject*> tops;

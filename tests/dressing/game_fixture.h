@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "core/CoreComponents.h"
-#include "core/CoreWidgets.h"
 #include "core/GameManager.h"
 #include "core/SaveFile.h"
 #include "core/UIBase.h"
@@ -159,7 +158,6 @@ protected:
         engine_ = std::make_unique<eng::Engine>();
         eng::RegisterUiComponents();
         RegisterCoreComponents();
-        RegisterCoreWidgetComponents();
         RegisterDressingComponents();
         eng::UiSystem::Install();
         eng::SceneObject* scene = eng::Templates::Instantiate("Scenes/Main", nullptr);

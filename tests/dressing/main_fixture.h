@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/InformationManager.h"
-#include "dressing/MainScreenComponents.h"
+#include "dressing/DressingComponents.h"
 #include "dressing/UIMain.h"
 #include "dressing/UIPet.h"
 #include "game_fixture.h"
@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 class MainTest : public dressingtest::GameTest {
 protected:
     void BootMain() {
-        RegisterMainScreenComponents();
+        RegisterDressingComponents();
         Boot();
         PutOthersAway();
     }

@@ -35,8 +35,12 @@ protected:
         o->SetActive(false);
         return o;
     }
+    // The booted game has a main screen of its own: the stand-in takes its place.
     MainScreenStandIn& MainScreenCloseLuck() {
-        return *Registered(UIPanelType::UIMain)->AddComponent<MainScreenStandIn>();
+        eng::SceneObject* o = engine_->CreateObject("UIMain", Find("CanvasUI"));
+        UIBase::PanelList.Insert(UIPanelType::UIMain, eng::Ref<eng::SceneObject>(o));
+        o->SetActive(false);
+        return *o->AddComponent<MainScreenStandIn>();
     }
     static std::vector<std::string> PrizesLeft() {
         std::vector<std::string> out;

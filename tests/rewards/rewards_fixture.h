@@ -11,7 +11,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "rewards/RewardPanelComponents.h"
+#include "rewards/RewardsComponents.h"
 #include "tables/spin.h"
 
 namespace rewardstest {
@@ -30,7 +30,7 @@ protected:
 
     // Boots a first launch: the lucky draw opens, as every prize is still locked.
     void BootGame() {
-        RegisterRewardPanelComponents();
+        RegisterRewardsComponents();
         closeLaunchPanels = false;  // the launch panels are what these tests play
         Boot();
         StepSeconds(0.2);  // the launch check is over

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/ui/button.h"
-#include "rewards/WishSettingsStoreComponents.h"
+#include "rewards/RewardsComponents.h"
 #include "rewards_fixture.h"
 
 namespace rewardstest {
@@ -12,7 +12,7 @@ namespace rewardstest {
 class WishSettingsTest : public RewardsTest {
 protected:
     void BootAll() {
-        RegisterWishSettingsStoreComponents();
+        RegisterRewardsComponents();
         BootGame();
     }
     // Opens a panel and lets its first frame run.

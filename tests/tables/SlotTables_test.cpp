@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -387,3 +388,31 @@ TEST(SlotTables, SortSlotByIdReordersOnlyThatTable) {
 }
 
 }  // namespace
+
+TEST(SlotTables, SlotOfItemIdReadsTheSlotField) {
+    struct Case {
+        const char* id;
+        std::optional<int> slot;
+    };
+    const Case cases[] = {
+        {"10.3", 10},         // plain item
+        {"5.18.1", 18},       // suit piece
+        {"S.4.2", 4},         // prize piece
+        {"1.2.3.4", 2},       // more fields: still the second
+        {"0", 0},             // "no piece" parses; the range is the caller's
+        {"3.105(Clone)", 3},  // a sprite name's suffix is not part of the id
+        {"12.7.1(2.5)", 7},   // nor are dots inside it
+        {"(3).1", std::nullopt},
+        {"", std::nullopt},
+        {"S.x.2", std::nullopt},
+        {"2a.1", std::nullopt},
+        {" 3.1", std::nullopt},
+        {".1", std::nullopt},
+        {"99999999999.1", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SlotOfItemId(c.id), c.slot) << '"' << c.id << '"';
+
+    for (const SlotCase& c : kSlots)
+        for (const SlotItem& item : SlotItems(c.modelType))
+            EXPECT_EQ(SlotOfItemId(item.resourceid), c.modelType) << c.table << " " << item.resourceid;
+}

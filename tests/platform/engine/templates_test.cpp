@@ -1,5 +1,6 @@
 #include "platform/engine/templates.h"
 
+#include "platform/json/json.h"
 #include "tests/platform/engine/engine_fixture.h"
 
 namespace enginetest {

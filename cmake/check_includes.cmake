@@ -13,10 +13,11 @@ set(pd_game_modules tables server sdk core server/devpanels dressing battle rewa
 
 # What each game module may include besides itself and platform/; an entry naming a file
 # allows that one header. The game-server client sits under the SDK: it needs only the
-# player record, and the SDK reads its server addresses from the client's settings.
+# player record; the SDK reads its server addresses from the client's settings and shares its
+# leaderboard row and error codes.
 set(pd_may_see_tables "")
 set(pd_may_see_server core/PlayerData.h core/SaveFile.h)
-set(pd_may_see_sdk server/BnlFWSettings.h)
+set(pd_may_see_sdk server/BnlFWSettings.h server/Config.h server/PMData.h)
 set(pd_may_see_core tables sdk server)
 set(pd_may_see_server/devpanels server sdk)
 set(pd_may_see_dressing core tables sdk)

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/json/json.h"
+#include "server/Config.h"
+#include "server/PMData.h"
 
 namespace BrenloSDK {
 
@@ -42,31 +44,8 @@ public:
     std::int64_t month_end = 0;
 };
 
-// One leaderboard row.
-class PMRank {
-public:
-    static constexpr int kNoPosition = 999999;
-
-    std::string sid;
-    std::int64_t ceng = 0;
-    int pm = kNoPosition;
-    std::int64_t group = 0;
-    std::string icon;
-    std::string iconk;
-    std::string nickname;
-    std::string ext1;
-    std::string ext2;
-    int time = 0;
-    int pmType = 0;
-    int end = 0;
-    std::string country;
-    std::string continuet;
-
-    PMRank() = default;
-    explicit PMRank(const eng::Json& row) { SetData(row); }
-    // Every field from the row's "pm_" keys; nothing happens for a row that is not an object.
-    void SetData(const eng::Json& row);
-};
+// One leaderboard row: the same row the game-server client reads.
+using PMRank = BrenloFW::PMRank;
 
 class PMData : public DataResult {
 public:
@@ -91,19 +70,8 @@ public:
     static constexpr int GongHuiMatch = 50001;
 };
 
-class ErrorCode {
-public:
-    static constexpr int NoNetwork = -1;
-    static constexpr int Resubmit = -2;
-    static constexpr int Unknown = -3;
-    static constexpr int Empty = -4;
-    static constexpr int Busy = -5;
-    static constexpr int Fail = -6;
-    static constexpr int Ban = -7;
-    static constexpr int NotExist = -8;
-    static constexpr int Exists = -9;
-    static constexpr int OK = 1;
-};
+// The error codes the game-server client uses; the web API answers with the same.
+using ErrorCode = BrenloFW::ErrorCode;
 
 // A log record that nothing sends yet.
 class ActionLog {

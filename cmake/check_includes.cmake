@@ -21,9 +21,8 @@ set(pd_may_see_sdk server/BnlFWSettings.h server/Config.h server/PMData.h)
 set(pd_may_see_core tables sdk server)
 set(pd_may_see_server/devpanels server sdk)
 set(pd_may_see_dressing core tables sdk)
-# The doll model and the toasts still live in dressing; nothing else of it is theirs to use.
-set(pd_may_see_battle core tables sdk server dressing/UIModel.h dressing/Tips.h)
-set(pd_may_see_rewards core tables sdk server dressing/UIModel.h dressing/Tips.h)
+set(pd_may_see_battle core tables sdk server)
+set(pd_may_see_rewards core tables sdk server)
 
 # The platform modules, each over the ones it may include.
 set(pd_may_see_platform/json "")

@@ -1,8 +1,11 @@
 #include "platform/engine/resources.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <condition_variable>
 #include <csetjmp>
@@ -12,11 +15,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <system_error>
 #include <thread>
 #include <unordered_set>
 
 #include "platform/engine/log.h"
+#include "platform/engine/regular_file.h"
 
 namespace eng {
 namespace {
@@ -51,24 +56,12 @@ Caches& State() {
 
 std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-// One sized read of the whole file.
+// The whole file. A FIFO or device named like an asset or a photo is refused unopened: it
+// would stall the game.
 std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& file) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return std::nullopt;
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    const std::uintmax_t size = fs::file_size(file, ec);
-    if (!ec) bytes.resize(static_cast<std::size_t>(size));
-    std::size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), f);
-    bytes.resize(got);
-    // A file that grew since its size was taken: read the rest too.
-    std::uint8_t chunk[65536];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
-    const bool bad = std::ferror(f) != 0;
-    std::fclose(f);
-    if (bad) return std::nullopt;
-    return bytes;
+    RegularRead read = ReadRegularFile(file, std::numeric_limits<std::uint64_t>::max());
+    if (read.status != RegularRead::Status::Ok) return std::nullopt;
+    return std::move(read.bytes);
 }
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
@@ -748,9 +741,13 @@ std::shared_ptr<Texture> Resources::LoadPngFileScaled(const std::string& file, i
         if (auto it = c.scaled.find(key); it != c.scaled.end() && it->second.size == size && it->second.time == time)
             return it->second.texture;
     std::vector<std::uint8_t> head(33);
-    if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
-        head.resize(std::fread(head.data(), 1, head.size(), f));
-        std::fclose(f);
+    if (int fd = OpenRegularFile(file, O_RDONLY); fd >= 0) {
+        ssize_t n = -1;
+        do {
+            n = ::read(fd, head.data(), head.size());
+        } while (n < 0 && errno == EINTR);
+        head.resize(n > 0 ? std::size_t(n) : 0);
+        ::close(fd);
     } else {
         head.clear();
     }

@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <memory>
 
 #include "platform/engine/log.h"
+#include "platform/engine/regular_file.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -23,7 +23,7 @@ std::span<const std::uint8_t> AsBytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-std::string Reason(int error) { return error == ENODEV ? "not a regular file" : std::strerror(error); }
+std::string Reason(int error) { return FileErrorText(error); }
 
 void LogFailure(std::string_view what, const std::string& path, int error) {
     LogError("Files: cannot " + std::string(what) + " " + path + ": " + Reason(error));
@@ -55,22 +55,13 @@ Files::Fault FaultFor(Files::Op op, const std::string& path) {
     return hook ? (*hook)(op, path) : Files::Fault{};
 }
 
-// Opens a regular file without ever blocking: -1 with errno set, ENODEV for anything that
-// is not a regular file.
+// OpenRegularFile behind the test seam.
 int OpenRegular(const std::string& path, int flags) {
     if (Files::Fault f = FaultFor(Files::Op::Open, path); f.error) {
         errno = f.error;
         return -1;
     }
-    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errno = ENODEV;
-        return -1;
-    }
-    return fd;
+    return OpenRegularFile(path, flags);
 }
 
 bool WriteWithFlags(const std::string& path, std::span<const std::uint8_t> data, int flags, std::string_view what) {
@@ -170,71 +161,10 @@ std::optional<std::vector<std::uint8_t>> Files::ReadBytes(const std::string& pat
 }
 
 Files::ReadResult Files::ReadRegular(const std::string& path, std::uint64_t maxBytes) {
-    ReadResult r;
-    auto fail = [&](std::string why) {
-        r.error = path + ": " + std::move(why);
-        r.bytes.clear();
-        return std::move(r);
-    };
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT) {
-            r.status = ReadResult::Status::Missing;
-            return r;
-        }
-        return fail(std::strerror(errno));
-    }
-    // Checked before opening: opening a FIFO for reading waits for a writer.
-    if (!S_ISREG(st.st_mode)) return fail("not a regular file");
-    int fd = OpenRegular(path, O_RDONLY);
-    if (fd < 0) return fail(Reason(errno));
-    if (::fstat(fd, &st) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return fail(std::strerror(error));
-    }
-    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
-        ::close(fd);
-        r.status = ReadResult::Status::TooLarge;
-        return fail(std::to_string(st.st_size) + " bytes, over the limit of " + std::to_string(maxBytes));
-    }
-    r.bytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t done = 0;
-    int error = 0;
-    while (done < r.bytes.size()) {
-        const Fault fault = FaultFor(Op::Read, path);
-        if (fault.error) {
-            error = fault.error;
-            break;
-        }
-        if (fault.shortRead) break;
-        ssize_t n = ::read(fd, r.bytes.data() + done, r.bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) error = errno;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    // A file that grew since fstat is read to its end too: the whole file or nothing.
-    while (!error && done == r.bytes.size()) {
-        std::uint8_t more[4096];
-        ssize_t n = ::read(fd, more, sizeof more);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) error = errno;
-        if (n <= 0) break;
-        if (r.bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
-            ::close(fd);
-            r.status = ReadResult::Status::TooLarge;
-            return fail("grew over the limit of " + std::to_string(maxBytes) + " bytes while read");
-        }
-        r.bytes.insert(r.bytes.end(), more, more + n);
-        done = r.bytes.size();
-    }
-    ::close(fd);
-    if (error) return fail(std::strerror(error));
-    if (done != r.bytes.size())
-        return fail("short read: " + std::to_string(done) + " of " + std::to_string(r.bytes.size()) + " bytes");
-    r.status = ReadResult::Status::Ok;
-    return r;
+    return ReadRegularFile(path, maxBytes, [&path](bool opening) {
+        const Fault f = FaultFor(opening ? Op::Open : Op::Read, path);
+        return ReadFault{f.error, f.shortRead};
+    });
 }
 
 std::optional<std::string> Files::ReadText(const std::string& path) {

@@ -1,5 +1,10 @@
 #include "platform/engine/resources.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
 #include "tests/platform/engine/engine_fixture.h"
 
 namespace enginetest {
@@ -148,6 +153,43 @@ TEST_F(ResourcesTest, BrokenAtlasFilesAreNullWithOneWarningNamingTheFault) {
     log.lines.clear();
     EXPECT_EQ(Resources::LoadAtlas("Atlas/Missing"), nullptr);
     EXPECT_TRUE(log.Has("no atlas \"Atlas/Missing\"")) << log.All();
+}
+
+// A FIFO named like a resource or a photo would stall any read that opens it.
+TEST_F(ResourcesTest, FifosInPlaceOfFilesAreRefusedOnceWithoutWaiting) {
+    ::alarm(60);  // a hang ends the run instead of blocking the suite
+    auto fifo = [&](const std::string& relative) {
+        const std::string file = dir.path() + "/" + relative;
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        EXPECT_EQ(::mkfifo(file.c_str(), 0644), 0) << file;
+        return file;
+    };
+    fifo("Data/pipe.json");
+    fifo("Atlas/Pipe.png");
+    fifo("Atlas/Fed.png");
+    dir.Write("Atlas/Fed.json", R"({"frames": {"a": {"frame": {"x": 0, "y": 0, "w": 8, "h": 8}}}, "meta": {"image": "Fed.png"}})");
+    const std::string photo = fifo("zarnPhone/1.png");
+    struct Case {
+        const char* what;
+        std::function<bool()> load;  // true when it answered nothing
+        const char* says;
+    };
+    const Case cases[] = {
+        {"JSON", [] { return !Resources::LoadJson("Data/pipe"); }, "Data/pipe"},
+        {"texture", [] { return !Resources::LoadTexture("Atlas/Pipe"); }, "Atlas/Pipe"},
+        {"atlas image", [] { return !Resources::LoadAtlas("Atlas/Fed"); }, "Fed.png"},
+        {"photo", [&] { return !Resources::LoadPngFile(photo); }, "zarnPhone/1.png"},
+        {"photo shown small", [&] { return !Resources::LoadPngFileScaled(photo, 8, 8, true); }, "zarnPhone/1.png"},
+    };
+    for (const Case& c : cases) {
+        log.lines.clear();
+        EXPECT_TRUE(c.load()) << c.what;
+        EXPECT_TRUE(c.load()) << c.what;
+        const std::size_t once = std::string_view(c.what).starts_with("photo") ? 2u : 1u;  // photos are not kept
+        EXPECT_EQ(log.lines.size(), once) << c.what << "\n" << log.All();
+        EXPECT_TRUE(log.Has(c.says)) << c.what << "\n" << log.All();
+    }
+    ::alarm(0);
 }
 
 TEST_F(ResourcesTest, TextJsonAndSoundsLoadByPathUnderTheRootsInOrder) {

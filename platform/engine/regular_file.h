@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// Reading files that someone else may have put there (assets given with --assets, the data
+// folder) without ever blocking: anything but a regular file (a FIFO, a device, a folder) is
+// refused before it is opened, and the open itself never waits. Nothing here logs; platform/files
+// builds its logged calls on these.
+struct RegularRead {
+    enum class Status { Ok, Missing, Unreadable, TooLarge };
+    Status status = Status::Unreadable;
+    std::vector<std::uint8_t> bytes;  // Ok only
+    std::string error;                // Unreadable, TooLarge: "<path>: why"
+};
+
+// Asked before the open (`opening`) and before each read, for tests of the error paths.
+struct ReadFault {
+    int error = 0;           // the errno the step fails with; 0: none
+    bool shortRead = false;  // a read: the file ends early
+};
+using ReadFaultHook = std::function<ReadFault(bool opening)>;
+
+// The whole file, or why not; over `maxBytes` (also when it grows while read) is TooLarge.
+RegularRead ReadRegularFile(const std::string& path, std::uint64_t maxBytes, const ReadFaultHook& fault = {});
+
+// An open(2) descriptor of a regular file, never blocking: -1 with errno set, ENODEV for
+// anything that is not a regular file. `flags` as open(2) takes them.
+int OpenRegularFile(const std::string& path, int flags);
+
+// strerror, with "not a regular file" for the ENODEV of OpenRegularFile.
+std::string FileErrorText(int error);
+
+}  // namespace eng

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace eng {
 
@@ -91,6 +92,25 @@ RegularRead ReadRegularFile(const std::string& path, std::uint64_t maxBytes, con
         return fail("short read: " + std::to_string(done) + " of " + std::to_string(r.bytes.size()) + " bytes");
     r.status = RegularRead::Status::Ok;
     return r;
+}
+
+std::optional<std::string> JoinUnder(const std::string& base, std::string_view relative, std::string& why) {
+    namespace fs = std::filesystem;
+    auto refuse = [&](const char* reason) -> std::optional<std::string> {
+        why = reason;
+        return std::nullopt;
+    };
+    if (relative.empty()) return refuse("empty");
+    if (relative.find('\0') != std::string_view::npos) return refuse("NUL byte");
+    fs::path rel(relative);
+    if (rel.is_absolute() || rel.has_root_name()) return refuse("absolute");
+    fs::path normal = rel.lexically_normal();
+    if (normal.empty() || normal == ".") return refuse("names the base itself");
+    if (*normal.begin() == "..") return refuse("leaves the base");
+    if (base.empty()) return normal.string();  // under the working folder
+    std::string joined = base;
+    while (joined.size() > 1 && joined.back() == '/') joined.pop_back();
+    return joined + "/" + normal.string();
 }
 
 }  // namespace eng

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace eng {
@@ -34,5 +36,11 @@ int OpenRegularFile(const std::string& path, int flags);
 
 // strerror, with "not a regular file" for the ENODEV of OpenRegularFile.
 std::string FileErrorText(int error);
+
+// `base` joined with `relative` after resolving its "." and ".." components: nullopt, with
+// `why`, for an empty or absolute name, one with a NUL byte, one naming `base` itself, or
+// one whose ".." steps leave `base`. Checked on the text only: a symbolic link inside `base`
+// is followed. An empty `base` is the working folder.
+std::optional<std::string> JoinUnder(const std::string& base, std::string_view relative, std::string& why);
 
 }  // namespace eng

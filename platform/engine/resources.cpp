@@ -626,7 +626,11 @@ std::shared_ptr<SpriteAtlas> Resources::LoadAtlas(std::string_view path) {
         (*meta)["image"].get<std::string>().empty())
         return fail("\"meta.image\" naming the PNG is missing");
     std::string image = (*meta)["image"].get<std::string>();
-    std::string imageFile = (fs::path(*file).parent_path() / image).string();
+    // The name comes from the file: it may only reach a PNG beside the atlas or below it.
+    std::string refused;
+    std::optional<std::string> under = JoinUnder(fs::path(*file).parent_path().string(), image, refused);
+    if (!under) return fail("image " + Quote(image) + " is refused: " + refused);
+    const std::string imageFile = *under;
     auto imageBytes = ReadBytes(imageFile);
     if (!imageBytes) return fail("image " + Quote(image) + " is missing");
     std::string fault;

@@ -317,20 +317,10 @@ std::optional<std::string> Files::EntryIn(const std::string& folder, std::string
 }
 
 std::optional<std::string> Files::UnderBase(const std::string& base, std::string_view relative) {
-    auto refuse = [&](std::string_view why) -> std::optional<std::string> {
-        LogWarning("Files: refused the name \"" + std::string(relative) + "\" under " + base + ": " + std::string(why));
-        return std::nullopt;
-    };
-    if (relative.empty()) return refuse("empty");
-    if (relative.find('\0') != std::string_view::npos) return refuse("NUL byte");
-    fs::path rel(relative);
-    if (rel.is_absolute() || rel.has_root_name()) return refuse("absolute");
-    fs::path normal = rel.lexically_normal();
-    if (normal.empty() || normal == ".") return refuse("names the base itself");
-    if (*normal.begin() == "..") return refuse("leaves the base");
-    std::string joined = base;
-    while (joined.size() > 1 && joined.back() == '/') joined.pop_back();
-    return joined + "/" + normal.string();
+    std::string why;
+    std::optional<std::string> joined = JoinUnder(base, relative, why);
+    if (!joined) LogWarning("Files: refused the name \"" + std::string(relative) + "\" under " + base + ": " + why);
+    return joined;
 }
 
 }  // namespace eng

@@ -139,7 +139,12 @@ TEST_F(ResourcesTest, BrokenAtlasFilesAreNullWithOneWarningNamingTheFault) {
         {"{\"frames\": {\"a\": {\"frame\": {\"x\": 0, \"y\": 0, \"w\": 8, \"h\": 8}, \"borders\": [1, 2]}}, " + meta + "}", "\"borders\" must be four"},
         {"{\"frames\": {\"a\": {\"frame\": {\"x\": 0, \"y\": 0, \"w\": 8, \"h\": 8}, \"pivot\": \"mid\"}}, " + meta + "}", "\"pivot\""},
         {"{\"frames\": [{\"frame\": {\"x\": 0, \"y\": 0, \"w\": 8, \"h\": 8}}], " + meta + "}", "has no \"filename\""},
+        // The image name may not leave the atlas's folder, though a PNG waits there.
+        {"{\"frames\": {" + ok + "}, \"meta\": {\"image\": \"../Body.png\"}}", "is refused: leaves the base"},
+        {"{\"frames\": {" + ok + "}, \"meta\": {\"image\": \"x/../../Body.png\"}}", "is refused: leaves the base"},
+        {"{\"frames\": {" + ok + "}, \"meta\": {\"image\": \"" + dir.path() + "/Body.png\"}}", "is refused: absolute"},
     };
+    dir.Write("Body.png", Bytes(Resources::EncodePng(*Pattern(64, 32))));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         std::string name = "Atlas/Broken" + std::to_string(i);

@@ -1,6 +1,7 @@
 #include "platform/engine/regular_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,6 +112,101 @@ std::optional<std::string> JoinUnder(const std::string& base, std::string_view r
     std::string joined = base;
     while (joined.size() > 1 && joined.back() == '/') joined.pop_back();
     return joined + "/" + normal.string();
+}
+
+bool WriteAllTo(int fd, std::span<const std::uint8_t> data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool SameFileAt(int fd, const std::string& path) {
+    struct stat held {}, named {};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+std::string TemporaryFileOf(const std::string& path) { return path + ".tmp"; }
+
+namespace {
+
+// The temporary file of an atomic write, opened, locked against other writers and empty.
+// A writer that got the lock just after an earlier one renamed the file away would
+// otherwise write into the target itself: the lock only counts while the file is still
+// the temporary one.
+int OpenTemporary(const std::string& temp, const WriteFaultHook& fault) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (const int error = fault ? fault(false) : 0) {
+            errno = error;
+            return -1;
+        }
+        int fd = OpenRegularFile(temp, O_WRONLY | O_CREAT | O_NOFOLLOW);
+        if (fd < 0) return -1;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno == EWOULDBLOCK ? EBUSY : errno;
+            ::close(fd);
+            errno = error;
+            return -1;
+        }
+        if (!SameFileAt(fd, temp)) {
+            ::close(fd);
+            continue;
+        }
+        if (::ftruncate(fd, 0) != 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return -1;
+        }
+        return fd;
+    }
+    errno = EBUSY;
+    return -1;
+}
+
+}  // namespace
+
+int WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> data, const WriteFaultHook& fault) {
+    const std::string temp = TemporaryFileOf(path);
+    int fd = OpenTemporary(temp, fault);
+    if (fd < 0) return errno;
+    bool ok = WriteAllTo(fd, data);
+    int error = errno;
+    if (ok) {
+        if (const int injected = fault ? fault(true) : 0) {
+            ok = false;
+            error = injected;
+        } else if (::fsync(fd) != 0) {
+            ok = false;
+            error = errno;
+        }
+    }
+    // Renamed while still locked, so no second writer can slip into the file in between.
+    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) ::unlink(temp.c_str());
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) return error ? error : EIO;
+    // The rename itself lasts only once the folder's entry is on disk.
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return 0;
 }
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,19 @@ RegularRead ReadRegularFile(const std::string& path, std::uint64_t maxBytes, con
 // An open(2) descriptor of a regular file, never blocking: -1 with errno set, ENODEV for
 // anything that is not a regular file. `flags` as open(2) takes them.
 int OpenRegularFile(const std::string& path, int flags);
+
+// Writes TemporaryFileOf(path), flushes it to disk and renames it over `path`, then flushes
+// the folder: readers see the old content or the new, never a part, and a crash leaves the
+// old file and at most that temporary file. A temporary file another writer holds (flock)
+// fails the write (EBUSY) rather than sharing it. 0, or the errno it failed with.
+// `fault` is asked before the open (false) and before the flush (true): an errno, 0: none.
+using WriteFaultHook = std::function<int(bool syncing)>;
+int WriteFileAtomic(const std::string& path, std::span<const std::uint8_t> data, const WriteFaultHook& fault = {});
+std::string TemporaryFileOf(const std::string& path);  // `path` + ".tmp"
+// All of `data` to `fd`, riding out short writes and signals.
+bool WriteAllTo(int fd, std::span<const std::uint8_t> data);
+// The same file as the one `fd` holds still sits at `path` (not followed if a link).
+bool SameFileAt(int fd, const std::string& path);
 
 // strerror, with "not a regular file" for the ENODEV of OpenRegularFile.
 std::string FileErrorText(int error);

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <system_error>
@@ -818,23 +817,9 @@ std::vector<std::uint8_t> Resources::EncodePng(const Texture& texture) {
 bool Resources::SavePngFile(const Texture& texture, const std::string& file) {
     std::vector<std::uint8_t> bytes = EncodePng(texture);
     if (bytes.empty()) return false;
-    // Write beside, then rename: a crash mid-write never leaves a truncated photo behind.
-    std::string temp = file + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            LogWarning("Resources: cannot write PNG file " + Quote(file));
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, file, ec);
-    if (ec) {
-        LogWarning("Resources: cannot write PNG file " + Quote(file) + ": " + ec.message());
-        fs::remove(temp, ec);
+    // As the photos: a crash mid-write never leaves a truncated picture behind.
+    if (const int error = WriteFileAtomic(file, bytes)) {
+        LogWarning("Resources: cannot write PNG file " + Quote(file) + ": " + FileErrorText(error));
         return false;
     }
     return true;

@@ -29,22 +29,6 @@ void LogFailure(std::string_view what, const std::string& path, int error) {
     LogError("Files: cannot " + std::string(what) + " " + path + ": " + Reason(error));
 }
 
-// Writes all of `data` to `fd`, riding out short writes and signals.
-bool WriteAll(int fd, std::span<const std::uint8_t> data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-constexpr std::string_view kTempSuffix = ".tmp";
-
 std::shared_ptr<const Files::FaultHook>& FaultHookSlot() {
     static std::shared_ptr<const Files::FaultHook> hook;
     return hook;
@@ -70,7 +54,7 @@ bool WriteWithFlags(const std::string& path, std::span<const std::uint8_t> data,
         LogFailure(what, path, errno);
         return false;
     }
-    bool ok = WriteAll(fd, data);
+    bool ok = WriteAllTo(fd, data);
     int error = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -78,43 +62,6 @@ bool WriteWithFlags(const std::string& path, std::span<const std::uint8_t> data,
     }
     if (!ok) LogFailure(what, path, error);
     return ok;
-}
-
-// The same file as the one `fd` holds still sits at `path`.
-bool StillAt(int fd, const std::string& path) {
-    struct stat held {}, named {};
-    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-           held.st_ino == named.st_ino;
-}
-
-// The temporary file of an atomic write, opened, locked against other writers and empty.
-// A writer that got the lock just after an earlier one renamed the file away would
-// otherwise write into the target itself: the lock only counts while the file is still
-// the temporary one.
-int OpenTemporary(const std::string& temp) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        int fd = OpenRegular(temp, O_WRONLY | O_CREAT | O_NOFOLLOW);
-        if (fd < 0) return -1;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int error = errno == EWOULDBLOCK ? EBUSY : errno;
-            ::close(fd);
-            errno = error;
-            return -1;
-        }
-        if (!StillAt(fd, temp)) {
-            ::close(fd);
-            continue;
-        }
-        if (::ftruncate(fd, 0) != 0) {
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-            return -1;
-        }
-        return fd;
-    }
-    errno = EBUSY;
-    return -1;
 }
 
 bool IsHex(std::string_view s) {
@@ -138,7 +85,7 @@ int RemoveTemporariesIn(const fs::path& folder, int depth) {
         int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) continue;
         // A writer still at work (another copy of the game on this folder) keeps its file.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillAt(fd, path)) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && SameFileAt(fd, path)) {
             if (::unlink(path.c_str()) == 0) {
                 ++removed;
                 Log("Files: removed " + path + ", left by a write that did not finish");
@@ -174,46 +121,15 @@ std::optional<std::string> Files::ReadText(const std::string& path) {
 }
 
 bool Files::WriteAtomic(const std::string& path, std::span<const std::uint8_t> data, std::string* why) {
-    const std::string temp = TemporaryOf(path);
-    auto failed = [&](int error) {
-        if (why)
-            *why = "cannot write " + path + ": " + Reason(error);
-        else
-            LogFailure("write", path, error);
-        return false;
-    };
-    int fd = OpenTemporary(temp);
-    if (fd < 0) return failed(errno);
-    bool ok = WriteAll(fd, data);
-    int error = errno;
-    if (ok) {
-        if (const Fault fault = FaultFor(Op::Sync, temp); fault.error) {
-            ok = false;
-            error = fault.error;
-        } else if (::fsync(fd) != 0) {
-            ok = false;
-            error = errno;
-        }
-    }
-    // Renamed while still locked, so no second writer can slip into the file in between.
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) ::unlink(temp.c_str());
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) return failed(error);
-    // The rename itself lasts only once the folder's entry is on disk.
-    std::string folder = fs::path(path).parent_path().string();
-    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    const int error = WriteFileAtomic(path, data, [&path](bool syncing) {
+        return FaultFor(syncing ? Op::Sync : Op::Open, TemporaryOf(path)).error;
+    });
+    if (!error) return true;
+    if (why)
+        *why = "cannot write " + path + ": " + Reason(error);
+    else
+        LogFailure("write", path, error);
+    return false;
 }
 
 bool Files::WriteAtomic(const std::string& path, std::string_view text) { return WriteAtomic(path, AsBytes(text)); }
@@ -288,9 +204,10 @@ std::optional<std::vector<std::string>> Files::List(const std::string& folder) {
     return names;
 }
 
-std::string Files::TemporaryOf(const std::string& path) { return path + std::string(kTempSuffix); }
+std::string Files::TemporaryOf(const std::string& path) { return TemporaryFileOf(path); }
 
 bool Files::IsTemporary(std::string_view name) {
+    constexpr std::string_view kTempSuffix = ".tmp";
     if (name.size() > kTempSuffix.size() && name.ends_with(kTempSuffix)) return true;
     // Older versions named theirs "<name>.tmp-" and twelve hex digits.
     const std::size_t at = name.rfind(".tmp-");

@@ -59,6 +59,21 @@ TEST_F(ResourcesTest, PngRoundTripKeepsEveryPixelTopDown) {
     EXPECT_TRUE(log.lines.empty()) << log.All();
 }
 
+// A picture being replaced stays whole when the write cannot finish, and the write never waits.
+TEST_F(ResourcesTest, SavedPngReplacesTheOldOneWholeOrNotAtAll) {
+    ::alarm(60);  // a hang ends the run instead of blocking the suite
+    const std::string file = dir.path() + "/shot.png";
+    ASSERT_TRUE(Resources::SavePngFile(*Pattern(4, 4), file));
+    ASSERT_EQ(::mkfifo((file + ".tmp").c_str(), 0644), 0);
+    EXPECT_FALSE(Resources::SavePngFile(*Pattern(8, 8), file));
+    EXPECT_EQ(log.lines.size(), 1u) << log.All();
+    EXPECT_TRUE(log.Has("cannot write PNG file")) << log.All();
+    auto kept = Resources::LoadPngFile(file);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->width, 4);
+    ::alarm(0);
+}
+
 TEST_F(ResourcesTest, BadPngDataIsNullWithOneWarning) {
     std::string png = Bytes(Resources::EncodePng(*Pattern(4, 4)));
     struct Case {

@@ -1,8 +1,11 @@
 #include "platform/engine/resources.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <condition_variable>
 #include <csetjmp>
@@ -10,13 +13,14 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <limits>
 #include <system_error>
 #include <thread>
 #include <unordered_set>
 
 #include "platform/engine/log.h"
+#include "platform/engine/regular_file.h"
 #include "platform/json/json.h"
 
 namespace eng {
@@ -52,24 +56,12 @@ Caches& State() {
 
 std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
-// One sized read of the whole file.
+// The whole file. A FIFO or device named like an asset or a photo is refused unopened: it
+// would stall the game.
 std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& file) {
-    std::error_code ec;
-    if (!fs::is_regular_file(file, ec)) return std::nullopt;
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    const std::uintmax_t size = fs::file_size(file, ec);
-    if (!ec) bytes.resize(static_cast<std::size_t>(size));
-    std::size_t got = bytes.empty() ? 0 : std::fread(bytes.data(), 1, bytes.size(), f);
-    bytes.resize(got);
-    // A file that grew since its size was taken: read the rest too.
-    std::uint8_t chunk[65536];
-    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
-    const bool bad = std::ferror(f) != 0;
-    std::fclose(f);
-    if (bad) return std::nullopt;
-    return bytes;
+    RegularRead read = ReadRegularFile(file, std::numeric_limits<std::uint64_t>::max());
+    if (read.status != RegularRead::Status::Ok) return std::nullopt;
+    return std::move(read.bytes);
 }
 
 bool EndsWith(std::string_view s, std::string_view suffix) {
@@ -634,7 +626,11 @@ std::shared_ptr<SpriteAtlas> Resources::LoadAtlas(std::string_view path) {
         (*meta)["image"].get<std::string>().empty())
         return fail("\"meta.image\" naming the PNG is missing");
     std::string image = (*meta)["image"].get<std::string>();
-    std::string imageFile = (fs::path(*file).parent_path() / image).string();
+    // The name comes from the file: it may only reach a PNG beside the atlas or below it.
+    std::string refused;
+    std::optional<std::string> under = JoinUnder(fs::path(*file).parent_path().string(), image, refused);
+    if (!under) return fail("image " + Quote(image) + " is refused: " + refused);
+    const std::string imageFile = *under;
     auto imageBytes = ReadBytes(imageFile);
     if (!imageBytes) return fail("image " + Quote(image) + " is missing");
     std::string fault;
@@ -749,9 +745,13 @@ std::shared_ptr<Texture> Resources::LoadPngFileScaled(const std::string& file, i
         if (auto it = c.scaled.find(key); it != c.scaled.end() && it->second.size == size && it->second.time == time)
             return it->second.texture;
     std::vector<std::uint8_t> head(33);
-    if (std::FILE* f = std::fopen(file.c_str(), "rb")) {
-        head.resize(std::fread(head.data(), 1, head.size(), f));
-        std::fclose(f);
+    if (int fd = OpenRegularFile(file, O_RDONLY); fd >= 0) {
+        ssize_t n = -1;
+        do {
+            n = ::read(fd, head.data(), head.size());
+        } while (n < 0 && errno == EINTR);
+        head.resize(n > 0 ? std::size_t(n) : 0);
+        ::close(fd);
     } else {
         head.clear();
     }
@@ -818,23 +818,9 @@ std::vector<std::uint8_t> Resources::EncodePng(const Texture& texture) {
 bool Resources::SavePngFile(const Texture& texture, const std::string& file) {
     std::vector<std::uint8_t> bytes = EncodePng(texture);
     if (bytes.empty()) return false;
-    // Write beside, then rename: a crash mid-write never leaves a truncated photo behind.
-    std::string temp = file + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) {
-            LogWarning("Resources: cannot write PNG file " + Quote(file));
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, file, ec);
-    if (ec) {
-        LogWarning("Resources: cannot write PNG file " + Quote(file) + ": " + ec.message());
-        fs::remove(temp, ec);
+    // As the photos: a crash mid-write never leaves a truncated picture behind.
+    if (const int error = WriteFileAtomic(file, bytes)) {
+        LogWarning("Resources: cannot write PNG file " + Quote(file) + ": " + FileErrorText(error));
         return false;
     }
     return true;

@@ -136,6 +136,8 @@ public:
     //   until ClearCache.
     // - otherwise: not kept; decoded on first use (Valid(), or by the renderer when drawn).
     static std::shared_ptr<Texture> LoadPngFileScaled(const std::string& file, int maxW, int maxH, bool onWorker);
+    // Written as Files::WriteAtomic writes: the old file or the new one, never a part; false,
+    // with one warning, when it cannot be.
     static bool SavePngFile(const Texture& texture, const std::string& file);
     static std::shared_ptr<Texture> DecodePng(const std::vector<std::uint8_t>& bytes);
     static std::vector<std::uint8_t> EncodePng(const Texture& texture);

@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <memory>
 
 #include "platform/engine/log.h"
+#include "platform/engine/regular_file.h"
 
 namespace eng {
 namespace fs = std::filesystem;
@@ -23,27 +23,11 @@ std::span<const std::uint8_t> AsBytes(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-std::string Reason(int error) { return error == ENODEV ? "not a regular file" : std::strerror(error); }
+std::string Reason(int error) { return FileErrorText(error); }
 
 void LogFailure(std::string_view what, const std::string& path, int error) {
     LogError("Files: cannot " + std::string(what) + " " + path + ": " + Reason(error));
 }
-
-// Writes all of `data` to `fd`, riding out short writes and signals.
-bool WriteAll(int fd, std::span<const std::uint8_t> data) {
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-constexpr std::string_view kTempSuffix = ".tmp";
 
 std::shared_ptr<const Files::FaultHook>& FaultHookSlot() {
     static std::shared_ptr<const Files::FaultHook> hook;
@@ -55,22 +39,13 @@ Files::Fault FaultFor(Files::Op op, const std::string& path) {
     return hook ? (*hook)(op, path) : Files::Fault{};
 }
 
-// Opens a regular file without ever blocking: -1 with errno set, ENODEV for anything that
-// is not a regular file.
+// OpenRegularFile behind the test seam.
 int OpenRegular(const std::string& path, int flags) {
     if (Files::Fault f = FaultFor(Files::Op::Open, path); f.error) {
         errno = f.error;
         return -1;
     }
-    int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errno = ENODEV;
-        return -1;
-    }
-    return fd;
+    return OpenRegularFile(path, flags);
 }
 
 bool WriteWithFlags(const std::string& path, std::span<const std::uint8_t> data, int flags, std::string_view what) {
@@ -79,7 +54,7 @@ bool WriteWithFlags(const std::string& path, std::span<const std::uint8_t> data,
         LogFailure(what, path, errno);
         return false;
     }
-    bool ok = WriteAll(fd, data);
+    bool ok = WriteAllTo(fd, data);
     int error = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
@@ -87,43 +62,6 @@ bool WriteWithFlags(const std::string& path, std::span<const std::uint8_t> data,
     }
     if (!ok) LogFailure(what, path, error);
     return ok;
-}
-
-// The same file as the one `fd` holds still sits at `path`.
-bool StillAt(int fd, const std::string& path) {
-    struct stat held {}, named {};
-    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-           held.st_ino == named.st_ino;
-}
-
-// The temporary file of an atomic write, opened, locked against other writers and empty.
-// A writer that got the lock just after an earlier one renamed the file away would
-// otherwise write into the target itself: the lock only counts while the file is still
-// the temporary one.
-int OpenTemporary(const std::string& temp) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        int fd = OpenRegular(temp, O_WRONLY | O_CREAT | O_NOFOLLOW);
-        if (fd < 0) return -1;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int error = errno == EWOULDBLOCK ? EBUSY : errno;
-            ::close(fd);
-            errno = error;
-            return -1;
-        }
-        if (!StillAt(fd, temp)) {
-            ::close(fd);
-            continue;
-        }
-        if (::ftruncate(fd, 0) != 0) {
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-            return -1;
-        }
-        return fd;
-    }
-    errno = EBUSY;
-    return -1;
 }
 
 bool IsHex(std::string_view s) {
@@ -147,7 +85,7 @@ int RemoveTemporariesIn(const fs::path& folder, int depth) {
         int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) continue;
         // A writer still at work (another copy of the game on this folder) keeps its file.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && StillAt(fd, path)) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && SameFileAt(fd, path)) {
             if (::unlink(path.c_str()) == 0) {
                 ++removed;
                 Log("Files: removed " + path + ", left by a write that did not finish");
@@ -170,71 +108,10 @@ std::optional<std::vector<std::uint8_t>> Files::ReadBytes(const std::string& pat
 }
 
 Files::ReadResult Files::ReadRegular(const std::string& path, std::uint64_t maxBytes) {
-    ReadResult r;
-    auto fail = [&](std::string why) {
-        r.error = path + ": " + std::move(why);
-        r.bytes.clear();
-        return std::move(r);
-    };
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT) {
-            r.status = ReadResult::Status::Missing;
-            return r;
-        }
-        return fail(std::strerror(errno));
-    }
-    // Checked before opening: opening a FIFO for reading waits for a writer.
-    if (!S_ISREG(st.st_mode)) return fail("not a regular file");
-    int fd = OpenRegular(path, O_RDONLY);
-    if (fd < 0) return fail(Reason(errno));
-    if (::fstat(fd, &st) != 0) {
-        const int error = errno;
-        ::close(fd);
-        return fail(std::strerror(error));
-    }
-    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
-        ::close(fd);
-        r.status = ReadResult::Status::TooLarge;
-        return fail(std::to_string(st.st_size) + " bytes, over the limit of " + std::to_string(maxBytes));
-    }
-    r.bytes.resize(static_cast<std::size_t>(st.st_size));
-    std::size_t done = 0;
-    int error = 0;
-    while (done < r.bytes.size()) {
-        const Fault fault = FaultFor(Op::Read, path);
-        if (fault.error) {
-            error = fault.error;
-            break;
-        }
-        if (fault.shortRead) break;
-        ssize_t n = ::read(fd, r.bytes.data() + done, r.bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) error = errno;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    // A file that grew since fstat is read to its end too: the whole file or nothing.
-    while (!error && done == r.bytes.size()) {
-        std::uint8_t more[4096];
-        ssize_t n = ::read(fd, more, sizeof more);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) error = errno;
-        if (n <= 0) break;
-        if (r.bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
-            ::close(fd);
-            r.status = ReadResult::Status::TooLarge;
-            return fail("grew over the limit of " + std::to_string(maxBytes) + " bytes while read");
-        }
-        r.bytes.insert(r.bytes.end(), more, more + n);
-        done = r.bytes.size();
-    }
-    ::close(fd);
-    if (error) return fail(std::strerror(error));
-    if (done != r.bytes.size())
-        return fail("short read: " + std::to_string(done) + " of " + std::to_string(r.bytes.size()) + " bytes");
-    r.status = ReadResult::Status::Ok;
-    return r;
+    return ReadRegularFile(path, maxBytes, [&path](bool opening) {
+        const Fault f = FaultFor(opening ? Op::Open : Op::Read, path);
+        return ReadFault{f.error, f.shortRead};
+    });
 }
 
 std::optional<std::string> Files::ReadText(const std::string& path) {
@@ -244,46 +121,15 @@ std::optional<std::string> Files::ReadText(const std::string& path) {
 }
 
 bool Files::WriteAtomic(const std::string& path, std::span<const std::uint8_t> data, std::string* why) {
-    const std::string temp = TemporaryOf(path);
-    auto failed = [&](int error) {
-        if (why)
-            *why = "cannot write " + path + ": " + Reason(error);
-        else
-            LogFailure("write", path, error);
-        return false;
-    };
-    int fd = OpenTemporary(temp);
-    if (fd < 0) return failed(errno);
-    bool ok = WriteAll(fd, data);
-    int error = errno;
-    if (ok) {
-        if (const Fault fault = FaultFor(Op::Sync, temp); fault.error) {
-            ok = false;
-            error = fault.error;
-        } else if (::fsync(fd) != 0) {
-            ok = false;
-            error = errno;
-        }
-    }
-    // Renamed while still locked, so no second writer can slip into the file in between.
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) ::unlink(temp.c_str());
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) return failed(error);
-    // The rename itself lasts only once the folder's entry is on disk.
-    std::string folder = fs::path(path).parent_path().string();
-    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    const int error = WriteFileAtomic(path, data, [&path](bool syncing) {
+        return FaultFor(syncing ? Op::Sync : Op::Open, TemporaryOf(path)).error;
+    });
+    if (!error) return true;
+    if (why)
+        *why = "cannot write " + path + ": " + Reason(error);
+    else
+        LogFailure("write", path, error);
+    return false;
 }
 
 bool Files::WriteAtomic(const std::string& path, std::string_view text) { return WriteAtomic(path, AsBytes(text)); }
@@ -364,9 +210,10 @@ std::optional<std::vector<std::string>> Files::List(const std::string& folder) {
     return names;
 }
 
-std::string Files::TemporaryOf(const std::string& path) { return path + std::string(kTempSuffix); }
+std::string Files::TemporaryOf(const std::string& path) { return TemporaryFileOf(path); }
 
 bool Files::IsTemporary(std::string_view name) {
+    constexpr std::string_view kTempSuffix = ".tmp";
     if (name.size() > kTempSuffix.size() && name.ends_with(kTempSuffix)) return true;
     // Older versions named theirs "<name>.tmp-" and twelve hex digits.
     const std::size_t at = name.rfind(".tmp-");
@@ -393,20 +240,10 @@ std::optional<std::string> Files::EntryIn(const std::string& folder, std::string
 }
 
 std::optional<std::string> Files::UnderBase(const std::string& base, std::string_view relative) {
-    auto refuse = [&](std::string_view why) -> std::optional<std::string> {
-        LogWarning("Files: refused the name \"" + std::string(relative) + "\" under " + base + ": " + std::string(why));
-        return std::nullopt;
-    };
-    if (relative.empty()) return refuse("empty");
-    if (relative.find('\0') != std::string_view::npos) return refuse("NUL byte");
-    fs::path rel(relative);
-    if (rel.is_absolute() || rel.has_root_name()) return refuse("absolute");
-    fs::path normal = rel.lexically_normal();
-    if (normal.empty() || normal == ".") return refuse("names the base itself");
-    if (*normal.begin() == "..") return refuse("leaves the base");
-    std::string joined = base;
-    while (joined.size() > 1 && joined.back() == '/') joined.pop_back();
-    return joined + "/" + normal.string();
+    std::string why;
+    std::optional<std::string> joined = JoinUnder(base, relative, why);
+    if (!joined) LogWarning("Files: refused the name \"" + std::string(relative) + "\" under " + base + ": " + why);
+    return joined;
 }
 
 }  // namespace eng

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/regular_file.h"
+
 namespace eng {
 
 // Whole-file access for saves, photos, caches and downloads. Paths are plain file-system
@@ -26,12 +28,7 @@ public:
     // For a file whose absence, damage and unreadability call for different answers (the
     // save file). Logs nothing: `error` says why. Anything but a regular file is refused
     // before it is opened, and the open never blocks (a FIFO of that name cannot stall it).
-    struct ReadResult {
-        enum class Status { Ok, Missing, Unreadable, TooLarge };
-        Status status = Status::Unreadable;
-        std::vector<std::uint8_t> bytes;  // Ok only
-        std::string error;                // Unreadable, TooLarge: why
-    };
+    using ReadResult = RegularRead;
     static ReadResult ReadRegular(const std::string& path, std::uint64_t maxBytes);
 
     // [Writing]

@@ -1,5 +1,10 @@
 #include "platform/engine/resources.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
 #include "platform/json/json.h"
 #include "tests/platform/engine/engine_fixture.h"
 
@@ -53,6 +58,21 @@ TEST_F(ResourcesTest, PngRoundTripKeepsEveryPixelTopDown) {
     EXPECT_EQ(loaded->pixels, original->pixels);
     EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
     EXPECT_TRUE(log.lines.empty()) << log.All();
+}
+
+// A picture being replaced stays whole when the write cannot finish, and the write never waits.
+TEST_F(ResourcesTest, SavedPngReplacesTheOldOneWholeOrNotAtAll) {
+    ::alarm(60);  // a hang ends the run instead of blocking the suite
+    const std::string file = dir.path() + "/shot.png";
+    ASSERT_TRUE(Resources::SavePngFile(*Pattern(4, 4), file));
+    ASSERT_EQ(::mkfifo((file + ".tmp").c_str(), 0644), 0);
+    EXPECT_FALSE(Resources::SavePngFile(*Pattern(8, 8), file));
+    EXPECT_EQ(log.lines.size(), 1u) << log.All();
+    EXPECT_TRUE(log.Has("cannot write PNG file")) << log.All();
+    auto kept = Resources::LoadPngFile(file);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->width, 4);
+    ::alarm(0);
 }
 
 TEST_F(ResourcesTest, BadPngDataIsNullWithOneWarning) {
@@ -135,7 +155,12 @@ TEST_F(ResourcesTest, BrokenAtlasFilesAreNullWithOneWarningNamingTheFault) {
         {"{\"frames\": {\"a\": {\"frame\": {\"x\": 0, \"y\": 0, \"w\": 8, \"h\": 8}, \"borders\": [1, 2]}}, " + meta + "}", "\"borders\" must be four"},
         {"{\"frames\": {\"a\": {\"frame\": {\"x\": 0, \"y\": 0, \"w\": 8, \"h\": 8}, \"pivot\": \"mid\"}}, " + meta + "}", "\"pivot\""},
         {"{\"frames\": [{\"frame\": {\"x\": 0, \"y\": 0, \"w\": 8, \"h\": 8}}], " + meta + "}", "has no \"filename\""},
+        // The image name may not leave the atlas's folder, though a PNG waits there.
+        {"{\"frames\": {" + ok + "}, \"meta\": {\"image\": \"../Body.png\"}}", "is refused: leaves the base"},
+        {"{\"frames\": {" + ok + "}, \"meta\": {\"image\": \"x/../../Body.png\"}}", "is refused: leaves the base"},
+        {"{\"frames\": {" + ok + "}, \"meta\": {\"image\": \"" + dir.path() + "/Body.png\"}}", "is refused: absolute"},
     };
+    dir.Write("Body.png", Bytes(Resources::EncodePng(*Pattern(64, 32))));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         std::string name = "Atlas/Broken" + std::to_string(i);
@@ -149,6 +174,43 @@ TEST_F(ResourcesTest, BrokenAtlasFilesAreNullWithOneWarningNamingTheFault) {
     log.lines.clear();
     EXPECT_EQ(Resources::LoadAtlas("Atlas/Missing"), nullptr);
     EXPECT_TRUE(log.Has("no atlas \"Atlas/Missing\"")) << log.All();
+}
+
+// A FIFO named like a resource or a photo would stall any read that opens it.
+TEST_F(ResourcesTest, FifosInPlaceOfFilesAreRefusedOnceWithoutWaiting) {
+    ::alarm(60);  // a hang ends the run instead of blocking the suite
+    auto fifo = [&](const std::string& relative) {
+        const std::string file = dir.path() + "/" + relative;
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        EXPECT_EQ(::mkfifo(file.c_str(), 0644), 0) << file;
+        return file;
+    };
+    fifo("Data/pipe.json");
+    fifo("Atlas/Pipe.png");
+    fifo("Atlas/Fed.png");
+    dir.Write("Atlas/Fed.json", R"({"frames": {"a": {"frame": {"x": 0, "y": 0, "w": 8, "h": 8}}}, "meta": {"image": "Fed.png"}})");
+    const std::string photo = fifo("zarnPhone/1.png");
+    struct Case {
+        const char* what;
+        std::function<bool()> load;  // true when it answered nothing
+        const char* says;
+    };
+    const Case cases[] = {
+        {"JSON", [] { return !Resources::LoadJson("Data/pipe"); }, "Data/pipe"},
+        {"texture", [] { return !Resources::LoadTexture("Atlas/Pipe"); }, "Atlas/Pipe"},
+        {"atlas image", [] { return !Resources::LoadAtlas("Atlas/Fed"); }, "Fed.png"},
+        {"photo", [&] { return !Resources::LoadPngFile(photo); }, "zarnPhone/1.png"},
+        {"photo shown small", [&] { return !Resources::LoadPngFileScaled(photo, 8, 8, true); }, "zarnPhone/1.png"},
+    };
+    for (const Case& c : cases) {
+        log.lines.clear();
+        EXPECT_TRUE(c.load()) << c.what;
+        EXPECT_TRUE(c.load()) << c.what;
+        const std::size_t once = std::string_view(c.what).starts_with("photo") ? 2u : 1u;  // photos are not kept
+        EXPECT_EQ(log.lines.size(), once) << c.what << "\n" << log.All();
+        EXPECT_TRUE(log.Has(c.says)) << c.what << "\n" << log.All();
+    }
+    ::alarm(0);
 }
 
 TEST_F(ResourcesTest, TextJsonAndSoundsLoadByPathUnderTheRootsInOrder) {

@@ -220,11 +220,26 @@ bool UIManager::SignInClaimable(const PlayerData& data, int today) {
 }
 
 void UIManager::TimeCountDown() {
-    PlayerData& data = playerData;
+    // Read once so every timer of this tick sees the same install source.
     const bool organic = GameManager::isbool;
+    TickTabCooldown(organic);
+    TickFreeSpin();
+    RefreshLuckyDraw();
+    TickRatePrompt(organic);
+    TickBattleAttempts();
+    TickWishing();
+    RefreshWishing();
+    TickMainRedDot();
+    CheckNetwork();
+    TickGc();
+}
 
+void UIManager::TickTabCooldown(bool organic) {
     if (TimeCp > 0 && !organic) TimeCp -= 1;
+}
 
+void UIManager::TickFreeSpin() {
+    PlayerData& data = playerData;
     if (data.SpinCount <= 0) {
         data.SpinSeconds -= 1;
         if (data.SpinSeconds <= 0) {
@@ -234,9 +249,14 @@ void UIManager::TimeCountDown() {
             data.SpinSaveTime = 0;
         }
     }
+}
 
+void UIManager::RefreshLuckyDraw() {
     if (ITickedPanel* draw = PanelAs<ITickedPanel>(UIPanelType::UILuckdraw)) draw->SetInit();
+}
 
+void UIManager::TickRatePrompt(bool organic) {
+    PlayerData& data = playerData;
     if (!organic && data.isTrueTime && !data.UnLock.empty()) {
         data.showTimeRate -= 1;
         if (data.showTimeRate < 0 && data.isTrueTime) {
@@ -245,12 +265,18 @@ void UIManager::TimeCountDown() {
             SaveRecord();
         }
     }
+}
 
+void UIManager::TickBattleAttempts() {
+    PlayerData& data = playerData;
     if (PanelList.Contains(UIPanelType::UIPK) && data.PKCountDownTime > 0) {
         data.PKCountDownTime -= 1;
         if (data.PKCountDownTime % kAttemptSeconds == 0) data.PKRemain += 1;
     }
+}
 
+void UIManager::TickWishing() {
+    PlayerData& data = playerData;
     if (data.WishCount <= 0) {
         data.WishPauseTime -= 1;
         if (data.WishPauseTime <= 0) {
@@ -259,9 +285,13 @@ void UIManager::TimeCountDown() {
             data.WishSaveTime = 0;
         }
     }
+}
 
+void UIManager::RefreshWishing() {
     if (ITickedPanel* wishing = PanelAs<ITickedPanel>(UIPanelType::UIDesire)) wishing->SetInit();
+}
 
+void UIManager::TickMainRedDot() {
     if (PanelList.Contains(UIPanelType::UIMain)) {
         uiMainTime += 1;
         if (uiMainTime > kRedDotTicks) {
@@ -269,9 +299,13 @@ void UIManager::TimeCountDown() {
             if (IMainScreen* screen = PanelAs<IMainScreen>(UIPanelType::UIMain)) screen->HD();
         }
     }
+}
 
+void UIManager::CheckNetwork() {
     if (!Utility::IsConnectNetWork()) LoadPanel(UIPanelType::UINoNetWork);
+}
 
+void UIManager::TickGc() {
     // Memory is returned as it is released here; the count only keeps the tick's rhythm.
     GcTime += 1;
     if (GcTime >= kGcTicks) GcTime = 0;

@@ -66,4 +66,17 @@ public:
 
     UIManager(const UIManager&) = delete;
     UIManager& operator=(const UIManager&) = delete;
+
+private:
+    // The timers of one tick, in the order TimeCountDown runs them.
+    void TickTabCooldown(bool organic);
+    void TickFreeSpin();
+    void RefreshLuckyDraw();
+    void TickRatePrompt(bool organic);
+    void TickBattleAttempts();
+    void TickWishing();
+    void RefreshWishing();
+    void TickMainRedDot();
+    void CheckNetwork();
+    void TickGc();
 };

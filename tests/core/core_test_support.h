@@ -17,48 +17,13 @@
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/json/json.h"
+#include "tests/support/log_capture.h"
 
 namespace coretest {
 
 namespace fs = std::filesystem;
 
-// Collects engine log lines (any thread) and keeps stderr quiet meanwhile.
-class LogCapture {
-public:
-    LogCapture() {
-        eng::SetLogEchoLevel(eng::LogKind::Assert);
-        id_ = eng::AddLogListener([this](const eng::LogEvent& e) {
-            std::lock_guard lock(mutex_);
-            lines_.push_back(e.message);
-        });
-    }
-    ~LogCapture() {
-        eng::RemoveLogListener(id_);
-        eng::SetLogEchoLevel(eng::LogKind::Log);
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<std::string> Lines() {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-    // Lines that contain `part`.
-    int Count(std::string_view part) {
-        std::lock_guard lock(mutex_);
-        return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
-                                              [&](const std::string& l) { return l.find(part) != std::string::npos; }));
-    }
-    void Clear() {
-        std::lock_guard lock(mutex_);
-        lines_.clear();
-    }
-
-private:
-    int id_ = 0;
-    std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
+using testsupport::LogCapture;
 
 // A fresh engine over a temporary assets folder (first root) and data folder.
 class EngineTest : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include "platform/engine/log.h"
 #include "platform/render/text.h"
 #include "platform/ui/ui.h"
+#include "tests/support/log_capture.h"
 
 namespace widgettest {
 
@@ -20,8 +21,6 @@ namespace widgettest {
 class WidgetTest : public ::testing::Test {
 protected:
     WidgetTest() {
-        eng::SetLogEchoLevel(eng::LogKind::Assert);
-        logId_ = eng::AddLogListener([this](const eng::LogEvent& e) { lines_.push_back(e.message); });
         eng::Screen::SetSize(1080, 1920);
         eng::RegisterUiComponents();
         engine_ = std::make_unique<eng::Engine>();
@@ -35,8 +34,6 @@ protected:
         engine_.reset();
         eng::TextEngine::Shutdown();  // fonts opened by texts would otherwise count as leaks
         eng::Screen::SetSize(0, 0);
-        eng::RemoveLogListener(logId_);
-        eng::SetLogEchoLevel(eng::LogKind::Log);
     }
 
     eng::Engine& engine() { return *engine_; }
@@ -66,19 +63,13 @@ protected:
         Step();
     }
 
-    int LogCount(std::string_view part) const {
-        int n = 0;
-        for (const auto& l : lines_)
-            if (l.find(part) != std::string::npos) ++n;
-        return n;
-    }
+    int LogCount(std::string_view part) const { return log_.Count(part); }
 
     eng::SceneObject* canvasObject = nullptr;
 
 private:
+    testsupport::LogCapture log_;
     std::unique_ptr<eng::Engine> engine_;
-    std::vector<std::string> lines_;
-    int logId_ = 0;
 };
 
 }  // namespace widgettest

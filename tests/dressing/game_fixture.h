@@ -41,6 +41,7 @@
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_system.h"
 #include "tables/SlotTables.h"
+#include "tests/support/log_capture.h"
 
 namespace dressingtest {
 
@@ -49,36 +50,7 @@ namespace fs = std::filesystem;
 constexpr std::int64_t kDayMs = 86'400'000;
 constexpr long kToday = 20'100;
 
-// Engine log lines, from any thread, with stderr kept quiet.
-class LogCapture {
-public:
-    // PD_TEST_LOG=1 in the environment echoes the log to stderr while debugging a test.
-    LogCapture() {
-        eng::SetLogEchoLevel(std::getenv("PD_TEST_LOG") ? eng::LogKind::Log : eng::LogKind::Assert);
-        id_ = eng::AddLogListener([this](const eng::LogEvent& e) {
-            std::lock_guard lock(mutex_);
-            lines_.push_back(e.message);
-        });
-    }
-    ~LogCapture() {
-        eng::RemoveLogListener(id_);
-        eng::SetLogEchoLevel(eng::LogKind::Log);
-    }
-    int Count(std::string_view part) {
-        std::lock_guard lock(mutex_);
-        return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
-                                              [&](const std::string& l) { return l.find(part) != std::string::npos; }));
-    }
-    void Clear() {
-        std::lock_guard lock(mutex_);
-        lines_.clear();
-    }
-
-private:
-    int id_ = 0;
-    std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
+using testsupport::LogCapture;
 
 inline void ResetGameStatics() {
     UIBase::PanelList.Clear();

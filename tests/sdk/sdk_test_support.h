@@ -7,40 +7,11 @@
 
 #include "platform/android/java_bridge.h"
 #include "platform/engine/log.h"
+#include "tests/support/log_capture.h"
 
 namespace sdktest {
 
-// Collects engine log lines (from any thread) and keeps stderr quiet meanwhile.
-class LogCapture {
-public:
-    LogCapture() {
-        eng::SetLogEchoLevel(eng::LogKind::Assert);
-        id_ = eng::AddLogListener([this](const eng::LogEvent& e) {
-            std::lock_guard lock(mutex_);
-            lines_.push_back(e.message);
-        });
-    }
-    ~LogCapture() {
-        eng::RemoveLogListener(id_);
-        eng::SetLogEchoLevel(eng::LogKind::Log);
-    }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    std::vector<std::string> Lines() {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-    void Clear() {
-        std::lock_guard lock(mutex_);
-        lines_.clear();
-    }
-
-private:
-    int id_;
-    std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
+using testsupport::LogCapture;
 
 // Stands in for the SDK's Java class: records each static call's signature and values and
 // keeps the last listener it was handed, so a test can play the SDK's callbacks.

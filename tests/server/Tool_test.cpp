@@ -76,13 +76,13 @@ TEST(Tool, ListsFieldCopiesAndEncryptedFiles) {
     std::optional<PlayerData> back = Tool::DeserializeObjectFromFile<PlayerData>(file, "wz}{)-+@=?~!*+53");
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, record);
-    testsupport::LogLines quiet;
+    testsupport::LogCapture quiet;
     EXPECT_FALSE(Tool::DeserializeObjectFromFile<PlayerData>(file, "another-16-chars")) << "a wrong key reads nothing";
     EXPECT_FALSE(Tool::SerializeObjectToFile(file, record, "short")) << "the key must be 16 characters";
 }
 
 TEST(Tool, WatchReportsTheTimeSinceTheLastCall) {
-    testsupport::LogLines log;
+    testsupport::LogCapture log;
     Tool::Watch();
     EXPECT_GE(Tool::Watch("load", 1000000), 0);
     EXPECT_FALSE(log.Has("total:")) << "below its cost a watch logs nothing";
@@ -92,7 +92,7 @@ TEST(Tool, WatchReportsTheTimeSinceTheLastCall) {
 }
 
 TEST(CloudSave, BlobsThatAreNotSavesAreRefused) {
-    testsupport::LogLines quiet;
+    testsupport::LogCapture quiet;
     eng::Json entry = {{"a", 1}};
     EXPECT_EQ(CloudSave::Unpack(CloudSave::Pack(entry)), entry);
     for (const std::string& bad : {std::string("not base64!"), eng::Base64Encode(std::string_view("plain text")),

@@ -14,53 +14,13 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/http/http.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/test_game_server.h"
 
 namespace testsupport {
 
 inline constexpr const char* kTestSignKey = "test-sign-key-0123456";  // 21 characters
 inline constexpr const char* kTestSdkKey = "test-sdk-key";
-
-// Collects log lines (any thread) and keeps stderr quiet while alive.
-class LogLines {
-public:
-    LogLines() {
-        eng::SetLogEchoLevel(eng::LogKind::Assert);
-        id_ = eng::AddLogListener([this](const eng::LogEvent& e) {
-            std::lock_guard lock(mutex_);
-            lines_.push_back(e.message);
-        });
-    }
-    ~LogLines() {
-        eng::RemoveLogListener(id_);
-        eng::SetLogEchoLevel(eng::LogKind::Log);
-    }
-    LogLines(const LogLines&) = delete;
-    LogLines& operator=(const LogLines&) = delete;
-    bool Has(const std::string& part) const {
-        std::lock_guard lock(mutex_);
-        for (const auto& l : lines_)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    int Count(const std::string& part) const {
-        std::lock_guard lock(mutex_);
-        int n = 0;
-        for (const auto& l : lines_) n += l.find(part) != std::string::npos;
-        return n;
-    }
-    std::string All() const {
-        std::lock_guard lock(mutex_);
-        std::string out;
-        for (const auto& l : lines_) out += l + "\n";
-        return out;
-    }
-
-private:
-    int id_ = 0;
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
 
 // A fresh engine, a fresh data folder and a running loopback server per test. Frames are
 // stepped with a quarter second of virtual time while waiting for real sockets.
@@ -101,7 +61,7 @@ protected:
     }
     std::string DataPath(const std::string& name) const { return (dataDir_ / name).string(); }
 
-    LogLines log_;
+    LogCapture log_;
     std::unique_ptr<eng::Engine> engine_;
     std::filesystem::path dataDir_;
     std::unique_ptr<TestGameServer> server_;

@@ -7,35 +7,12 @@
 #include <vector>
 
 #include "platform/engine/log.h"
+#include "tests/support/log_capture.h"
 
 namespace eng::android {
 namespace {
 
-class LogCapture {
-public:
-    LogCapture() {
-        SetLogEchoLevel(LogKind::Assert);
-        id_ = AddLogListener([this](const LogEvent& e) {
-            std::lock_guard lock(mutex_);
-            lines_.push_back(e.message);
-        });
-    }
-    ~LogCapture() {
-        RemoveLogListener(id_);
-        SetLogEchoLevel(LogKind::Log);
-    }
-    std::string Joined() {
-        std::lock_guard lock(mutex_);
-        std::string out;
-        for (auto& l : lines_) out += l + "\n";
-        return out;
-    }
-
-private:
-    int id_;
-    std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
+using testsupport::LogCapture;
 
 class Probe final : public JavaProxy {
 public:
@@ -73,7 +50,7 @@ TEST(JavaProxy, DispatchesByNameAndArgumentKinds) {
         if (c.found) EXPECT_EQ(probe.heard, std::vector<std::string>{c.heard});
         else EXPECT_TRUE(probe.heard.empty());
     }
-    EXPECT_NE(log.Joined().find("JavaProxy: com.example.Outer$Probe has no method onClosed()"), std::string::npos);
+    EXPECT_NE(log.All().find("JavaProxy: com.example.Outer$Probe has no method onClosed()"), std::string::npos);
 }
 
 class FakeClass final : public JavaClassImpl {
@@ -94,7 +71,7 @@ TEST(JavaClass, ResolvesThroughTheRegistryPerHandle) {
     JavaClass before(name);
     EXPECT_FALSE(before.Exists());
     EXPECT_FALSE(before.CallStaticBool("Ready"));
-    EXPECT_NE(log.Joined().find("JavaClass: no class com.example.Fake for Ready()"), std::string::npos);
+    EXPECT_NE(log.All().find("JavaClass: no class com.example.Fake for Ready()"), std::string::npos);
 
     auto fake = std::make_shared<FakeClass>();
     RegisterJavaClass(name, fake);
@@ -104,11 +81,11 @@ TEST(JavaClass, ResolvesThroughTheRegistryPerHandle) {
     EXPECT_EQ(after.CallStaticString("Name"), "fake");
     after.CallStatic("Any", "text", 7, false, 1.5, std::vector<std::int64_t>{1, 2});
     EXPECT_EQ(fake->last, "Any(String, int, boolean, double, long[])");
-    EXPECT_NE(log.Joined().find("JavaClass: com.example.Fake has no static method Any("), std::string::npos);
+    EXPECT_NE(log.All().find("JavaClass: com.example.Fake has no static method Any("), std::string::npos);
 
     EXPECT_FALSE(after.CallStaticBool("Nothing"));
     EXPECT_EQ(after.CallStaticString("Ready"), "");
-    EXPECT_NE(log.Joined().find("Ready did not answer a String"), std::string::npos);
+    EXPECT_NE(log.All().find("Ready did not answer a String"), std::string::npos);
 
     UnregisterJavaClass(name, reinterpret_cast<const JavaClassImpl*>(&log));  // not the registered one
     EXPECT_TRUE(JavaClass(name).Exists());

@@ -10,6 +10,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "tests/support/log_capture.h"
 
 namespace eng {
 namespace {
@@ -37,25 +38,12 @@ class AudioSourceTest : public ::testing::Test {
 protected:
     // Tests never make noise: the dummy driver plays into nothing at real-time pace.
     static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
-    void SetUp() override {
-        SetLogEchoLevel(LogKind::Error);
-        listener_ = AddLogListener([this](const LogEvent& e) { logs_.push_back(e.message); });
-    }
-    void TearDown() override {
-        AudioSystem::Shutdown();
-        RemoveLogListener(listener_);
-        SetLogEchoLevel(LogKind::Log);
-    }
-    int Logged(const std::string& part) const {
-        int n = 0;
-        for (const auto& line : logs_) n += line.find(part) != std::string::npos;
-        return n;
-    }
+    void TearDown() override { AudioSystem::Shutdown(); }
+    int Logged(const std::string& part) const { return log_.Count(part); }
     AudioSource* Source(const std::string& name) { return engine_.CreateObject(name)->AddComponent<AudioSource>(); }
 
+    testsupport::LogCapture log_;
     Engine engine_;
-    std::vector<std::string> logs_;
-    int listener_ = 0;
 };
 
 TEST_F(AudioSourceTest, PlaysStopsAndKeepsSourcesApart) {
@@ -129,7 +117,7 @@ TEST_F(AudioSourceTest, NoDeviceIsSilentWithOneLine) {
     EXPECT_FALSE(music->isPlaying());
     engine_.Step(0.016f);
     EXPECT_EQ(Logged("AudioSystem: no audio device"), 1);
-    EXPECT_EQ(static_cast<int>(logs_.size()), 1);
+    EXPECT_EQ(static_cast<int>(log_.Lines().size()), 1);
     setenv("SDL_AUDIODRIVER", keep.c_str(), 1);
 }
 

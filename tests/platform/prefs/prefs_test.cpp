@@ -13,6 +13,7 @@
 #include "platform/device/device.h"
 #include "platform/engine/log.h"
 #include "platform/files/files.h"
+#include "tests/support/log_capture.h"
 
 namespace eng {
 namespace {
@@ -20,26 +21,14 @@ namespace {
 class PrefsTest : public ::testing::Test {
 protected:
     PrefsTest() {
-        SetLogEchoLevel(LogKind::Assert);
-        logId_ = AddLogListener([this](const LogEvent& e) { logs.push_back(e.message); });
         std::string pattern = std::filesystem::temp_directory_path().string() + "/prefs_test.XXXXXX";
         dir = mkdtemp(pattern.data());
         path = dir + "/prefs.json";
     }
-    ~PrefsTest() override {
-        RemoveLogListener(logId_);
-        std::filesystem::remove_all(dir);
-    }
-    bool Logged(const std::string& part) const {
-        for (const auto& l : logs)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
+    ~PrefsTest() override { std::filesystem::remove_all(dir); }
+    bool Logged(const std::string& part) const { return log.Has(part); }
+    testsupport::LogCapture log;
     std::string dir, path;
-    std::vector<std::string> logs;
-
-private:
-    int logId_ = 0;
 };
 
 TEST_F(PrefsTest, ValuesSurviveReopeningWithTheirKinds) {
@@ -76,7 +65,7 @@ TEST_F(PrefsTest, BadFilesStartEmptyAndAreReplacedByTheNextChange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        logs.clear();
+        log.Clear();
         Files::Delete(path);
         if (c.content) {
             ASSERT_TRUE(Files::Write(path, *c.content));

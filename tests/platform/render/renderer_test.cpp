@@ -14,6 +14,7 @@
 #include "platform/engine/log.h"
 #include "platform/render/events.h"
 #include "platform/engine/resources.h"
+#include "tests/support/log_capture.h"
 
 namespace eng {
 namespace {
@@ -62,8 +63,6 @@ const float kFullUv[4] = {0, 0, 1, 1};
 class RendererTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        SetLogEchoLevel(LogKind::Error);
-        listener_ = AddLogListener([this](const LogEvent& e) { logs_.push_back(e.message); });
         RenderConfig config;
         config.headless = true;
         config.sdlSoftware = GetParam();
@@ -71,18 +70,11 @@ protected:
     }
     void TearDown() override {
         Renderer::Shutdown();
-        RemoveLogListener(listener_);
-        SetLogEchoLevel(LogKind::Log);
     }
-    bool Logged(const std::string& part) const {
-        for (const auto& line : logs_)
-            if (line.find(part) != std::string::npos) return true;
-        return false;
-    }
+    bool Logged(const std::string& part) const { return log_.Has(part); }
     Renderer& R() { return Renderer::Get(); }
 
-    std::vector<std::string> logs_;
-    int listener_ = 0;
+    testsupport::LogCapture log_;
 };
 
 // The photo case: a 1080x1920 transparent capture keeps straight alpha through blending.

@@ -7,27 +7,12 @@
 
 #include "platform/engine/log.h"
 #include "platform/render/renderer.h"
+#include "tests/support/log_capture.h"
 
 namespace eng {
 namespace {
 
-struct LogCatcher {
-    LogCatcher() {
-        SetLogEchoLevel(LogKind::Error);
-        id = AddLogListener([this](const LogEvent& e) { lines.push_back(e.message); });
-    }
-    ~LogCatcher() {
-        RemoveLogListener(id);
-        SetLogEchoLevel(LogKind::Log);
-    }
-    int Count(const std::string& part) const {
-        int n = 0;
-        for (const auto& l : lines) n += l.find(part) != std::string::npos;
-        return n;
-    }
-    std::vector<std::string> lines;
-    int id = 0;
-};
+using testsupport::LogCapture;
 
 std::u32string ToU32(const std::string& s) {
     std::u32string out;
@@ -97,7 +82,7 @@ TEST_F(TextTest, FifteenLanguagesDrawEveryGlyphWithInk) {
     ASSERT_EQ(tofu->glyphs.size(), 1u);
     EXPECT_TRUE(tofu->glyphs[0].missing);
     const auto tofuAlpha = AtlasAlpha(tofu->glyphs[0]);
-    LogCatcher logs;
+    LogCapture logs;
 
     RenderConfig config;
     config.headless = true;
@@ -334,7 +319,7 @@ TEST_F(TextTest, MissingFontsLogOnceAndFallBack) {
     const std::string latin = TextEngine::FontFiles().front();
     TextEngine::Shutdown();
     {
-        LogCatcher logs;
+        LogCapture logs;
         TextEngine::SetFontFiles({"/nonexistent/font.ttf", latin});
         ASSERT_TRUE(TextEngine::Init());
         EXPECT_EQ(logs.Count("cannot open font /nonexistent/font.ttf"), 1);
@@ -348,7 +333,7 @@ TEST_F(TextTest, MissingFontsLogOnceAndFallBack) {
         TextEngine::Shutdown();
     }
     {
-        LogCatcher logs;
+        LogCapture logs;
         TextEngine::SetFontFiles({"/nonexistent/font.ttf"});
         EXPECT_FALSE(TextEngine::Init());
         EXPECT_TRUE(TextEngine::Layout("Hello", Style())->glyphs.empty());

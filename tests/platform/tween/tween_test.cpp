@@ -218,18 +218,18 @@ TEST_F(SequenceTest, RefusesStepsThatCannotJoin) {
     EXPECT_TRUE(Logged("a sequence step must be a tween just made"));
     EXPECT_DOUBLE_EQ(seq.Duration(), 0);
 
-    logs.clear();
+    log.Clear();
     Tween step = Tweens::Delay(1);
     Sequence other = Tweens::NewSequence().Append(step);
     Tweens::NewSequence().Append(step);  // already in `other`
     EXPECT_TRUE(Logged("a sequence step must be a tween just made"));
 
-    logs.clear();
+    log.Clear();
     step.Kill();  // nested: only the sequence can be killed
     EXPECT_TRUE(Logged("kill the sequence"));
     EXPECT_TRUE(other.IsActive());
 
-    logs.clear();
+    log.Clear();
     Run(1, 0.25f);
     other.Append(Tweens::Delay(1));  // started
     EXPECT_TRUE(Logged("a sequence takes steps only before it starts"));

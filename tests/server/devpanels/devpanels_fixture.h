@@ -24,54 +24,24 @@
 #include "platform/ui/ui_system.h"
 #include "server/devpanels/DevPanelComponents.h"
 #include "tests/server/server_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace devpanelstest {
 
 // Log lines in order, from any thread; Clear starts a new case of a table.
-class Lines {
+class Lines : public testsupport::LogCapture {
 public:
-    Lines() {
-        id_ = eng::AddLogListener([this](const eng::LogEvent& e) {
-            std::lock_guard lock(mutex_);
-            lines_.push_back(e.message);
-        });
-    }
-    ~Lines() { eng::RemoveLogListener(id_); }
-    Lines(const Lines&) = delete;
-    Lines& operator=(const Lines&) = delete;
-
-    int Count(std::string_view part) const {
-        std::lock_guard lock(mutex_);
-        return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
-                                              [&](const std::string& l) { return l.find(part) != std::string::npos; }));
-    }
-    bool Has(std::string_view part) const { return Count(part) > 0; }
     int CountExact(std::string_view line) const {
-        std::lock_guard lock(mutex_);
-        return static_cast<int>(std::count(lines_.begin(), lines_.end(), line));
+        const std::vector<std::string> lines = LogCapture::Lines();
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
     }
     // Index of the first line holding `part` at or after `from`; -1 when none.
     int Find(std::string_view part, int from = 0) const {
-        std::lock_guard lock(mutex_);
-        for (int i = std::max(from, 0); i < static_cast<int>(lines_.size()); ++i)
-            if (lines_[i].find(part) != std::string::npos) return i;
+        const std::vector<std::string> lines = LogCapture::Lines();
+        for (int i = std::max(from, 0); i < static_cast<int>(lines.size()); ++i)
+            if (lines[i].find(part) != std::string::npos) return i;
         return -1;
     }
-    void Clear() {
-        std::lock_guard lock(mutex_);
-        lines_.clear();
-    }
-    std::string All() const {
-        std::lock_guard lock(mutex_);
-        std::string out;
-        for (const auto& l : lines_) out += l + "\n";
-        return out;
-    }
-
-private:
-    int id_ = 0;
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
 };
 
 // The loopback servers, the SDK stand-in with instant answers, and a bare scene (camera,

@@ -14,6 +14,7 @@
 #include "core_test_support.h"
 #include "platform/android/desktop_sdk.h"
 #include "platform/audio/audio_source.h"
+#include "tests/support/game_statics.h"
 
 namespace {
 
@@ -25,16 +26,12 @@ const char* const kAtlasNames[] = {"AfterHair", "BeforHair", "Bib",      "Body",
                                    "ShortSkirt", "Socks",    "Textutebg", "Trousers", "Wing"};
 
 void ResetGameStatics() {
-    GameManager::AdsCallBack.Clear();
+    testsupport::ResetGameStatics();
     for (const char* name : kAtlasNames) {
         *GameManager::AtlasByName(name, true) = nullptr;
         *GameManager::AtlasByName(name, false) = nullptr;
     }
     GameManager::purityAtlas = GameManager::veinAtlas = GameManager::DIY_pet = GameManager::playerHeadId = nullptr;
-    GameManager::isbool = true;
-    GameManager::jumpTipList.clear();
-    UIBase::playerData = PlayerData{};
-    UIBase::PanelList.Clear();
     GetSDKinfo::adid = GetSDKinfo::useName = GetSDKinfo::passWord = GetSDKinfo::chanel = "";
     GetSDKinfo::isZrl = false;
 }

@@ -23,6 +23,7 @@
 #include "tables/SlotTables.h"
 #include "tables/signIn.h"
 #include "tables/suit.h"
+#include "tests/support/game_statics.h"
 
 namespace {
 
@@ -93,12 +94,7 @@ protected:
         eng::Device::ForceReachability(std::nullopt);
     }
     static void ResetStatics() {
-        UIBase::PanelList.Clear();
-        UIBase::playerData = PlayerData{};
-        GameManager::isbool = true;
-        GameManager::JumpTipUI = 0;
-        GameManager::AdsCallBack.Clear();
-        UIManager::TimeCp = 120;
+        testsupport::ResetGameStatics();
         g_seen.clear();
         g_tick = 0;
     }

@@ -41,6 +41,7 @@
 #include "platform/ui/toggle.h"
 #include "platform/ui/ui_system.h"
 #include "tables/SlotTables.h"
+#include "tests/support/game_statics.h"
 #include "tests/support/log_capture.h"
 
 namespace dressingtest {
@@ -52,15 +53,7 @@ constexpr long kToday = 20'100;
 
 using testsupport::LogCapture;
 
-inline void ResetGameStatics() {
-    UIBase::PanelList.Clear();
-    UIBase::playerData = PlayerData{};
-    GameManager::AdsCallBack.Clear();
-    GameManager::isbool = true;
-    GameManager::JumpTipUI = 0;
-    GameManager::jumpTipList.clear();
-    UIManager::TimeCp = 120;
-}
+using testsupport::ResetGameStatics;
 
 // The whole game, headless, on a fresh data folder: the first scene from assets/Scenes/Main,
 // the placeholder art pack, the desktop SDK stand-in with instant answers, a fixed clock.

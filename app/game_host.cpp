@@ -14,6 +14,7 @@
 #include "platform/device/device.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/files/files.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/templates.h"
 #include "platform/render/events.h"
@@ -144,6 +145,8 @@ double GameHost::time() const { return engine_ ? engine_->Time().time : 0; }
 
 void GameHost::Shutdown() {
     if (!engine_ && !rendererUp_) return;
+    // Photos still being written are the player's: the run ends once they are on disk.
+    eng::Files::WaitForWrites();
     engine_.reset();
     sdk_.reset();
     if (audioUp_) eng::AudioSystem::Shutdown();

@@ -457,7 +457,8 @@ eng::Routine UIAttire::OnScreenCapture() {
 }
 
 // Draws the UI canvas through the photo camera into a transparent 1080x1920 target with only
-// the doll showing, centred, and writes it as PNG. Everything is put back at once.
+// the doll showing, centred, and has it written as PNG in the background. Everything is put
+// back at once.
 bool UIAttire::TakePhoto(const std::string& file) {
     eng::SceneObject* canvasObject = UICanvas();
     eng::Canvas* canvas = canvasObject ? canvasObject->GetComponent<eng::Canvas>() : nullptr;
@@ -505,21 +506,14 @@ bool UIAttire::TakePhoto(const std::string& file) {
         eng::LogError("UIAttire: the photo camera drew nothing; no photo at " + file);
         return false;
     }
-    const std::vector<std::uint8_t> png = eng::Resources::EncodePng(*target);
     const std::string folder = InformationManager::PhonePatg();
-    if (png.empty()) {
-        eng::LogError("UIAttire: the photo cannot be encoded; no photo at " + file);
-        return false;
-    }
     if (!eng::Files::MakeFolders(folder)) {
         eng::LogError("UIAttire: cannot make the photo folder " + folder + "; no photo at " + file);
         return false;
     }
-    // In one piece or not at all: an edited doll keeps its old photo when the write fails.
-    if (!eng::Files::WriteAtomic(file, png)) {
-        eng::LogError("UIAttire: cannot write the photo " + file);
-        return false;
-    }
+    // Encoded and written on a background thread, in one piece or not at all: an edited doll
+    // keeps its old photo when the write fails, and the list shows the new one once it is whole.
+    eng::Files::WriteAtomicLater(file, eng::Resources::PngEncoderOf(*target));
     return true;
 }
 

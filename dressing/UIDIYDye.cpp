@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 
 #include "core/AdGate.h"
@@ -498,8 +499,13 @@ void UIDIYDye::OnPutOn() {
 eng::Routine UIDIYDye::ScreenShot(int index) {
     // After this frame is drawn, so the capture sees the design as the player left it.
     co_await eng::WaitForEndOfFrame();
-    const bool saved = CaptureDesign(index);
+    const std::optional<std::shared_future<bool>> write = CaptureDesign(index);
     co_await eng::NextFrame();
+    // The encode and the write run in the background; the screen keeps drawing meanwhile.
+    if (write)
+        co_await eng::WaitUntil([f = *write] { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    const bool saved = write && write->get();
+    if (write && !saved) eng::LogError("UIDIYDye: cannot write the design " + UIDIY::DesignPath(index));
     capturing_ = false;
     if (!saved) co_return;  // the editor stays open with the work, so the player can try again
     UIDIY::DressDesign(index - 1);
@@ -510,7 +516,7 @@ eng::Routine UIDIYDye::ScreenShot(int index) {
 // its layers and stickers and the outline showing, moved and scaled onto the doll's dress,
 // and writes them as the template's design. Everything is put back before the next frame,
 // so the screen never shows the capture's layout.
-bool UIDIYDye::CaptureDesign(int n) {
+std::optional<std::shared_future<bool>> UIDIYDye::CaptureDesign(int n) {
     eng::SceneObject* canvasObject = UICanvas();
     eng::Canvas* canvas = canvasObject ? canvasObject->GetComponent<eng::Canvas>() : nullptr;
     eng::Camera* camera = AttCamera.Get();
@@ -518,7 +524,7 @@ bool UIDIYDye::CaptureDesign(int n) {
     eng::SceneObject* outline = line ? &line->gameObject() : nullptr;
     if (!canvas || !camera || !paper || !outline) {
         eng::LogError("UIDIYDye: no UI canvas, capture camera or paper; design " + std::to_string(n) + " not saved");
-        return false;
+        return std::nullopt;
     }
 
     auto target = std::make_shared<eng::Texture>(kDesignWidth, kDesignHeight);
@@ -561,19 +567,13 @@ bool UIDIYDye::CaptureDesign(int n) {
 
     if (!drawn) {
         eng::LogError("UIDIYDye: the capture camera drew nothing; design " + std::to_string(n) + " not saved");
-        return false;
+        return std::nullopt;
     }
     const std::string folder = InformationManager::DIYPatg();
     if (!eng::Files::MakeFolders(folder)) {
         eng::LogError("UIDIYDye: cannot make the design folder " + folder);
-        return false;
+        return std::nullopt;
     }
-    const std::vector<std::uint8_t> png = eng::Resources::EncodePng(*target);
-    const std::string path = UIDIY::DesignPath(n);
     // Written beside and renamed: a failed write keeps the earlier design whole.
-    if (png.empty() || !eng::Files::WriteAtomic(path, png)) {
-        eng::LogError("UIDIYDye: cannot write the design " + path);
-        return false;
-    }
-    return true;
+    return eng::Files::WriteAtomicLater(UIDIY::DesignPath(n), eng::Resources::PngEncoderOf(*target));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <future>
 #include <optional>
 #include <string>
 #include <vector>
@@ -115,7 +116,8 @@ private:
     void MakeSticker();
     std::optional<eng::Vec2> PaperPoint(eng::Vec2 screenPos) const;
     bool InsidePaper(eng::Vec2 local) const;
-    bool CaptureDesign(int n);
+    // Whether the design will be written, once that write is done; nullopt when nothing was drawn.
+    std::optional<std::shared_future<bool>> CaptureDesign(int n);
     void ApplyLabels();
 
     bool capturing_ = false;

@@ -387,6 +387,8 @@ void UIMain::LoadPhone() {
             const std::string path = folder + "/" + name;
             // A write cut short leaves its temporary file: no doll of its own.
             if (eng::Files::IsTemporary(name) || !eng::Files::IsFile(path)) continue;
+            // An edited doll shows its old photo until the new one is in place.
+            if (eng::Files::WritePending(path)) RelistWhenWritten();
             const std::optional<std::uint64_t> size = eng::Files::Size(path);
             const bool tooBig = size && *size > kMaxPhotoBytes;
             if (tooBig) eng::LogWarning("UIMain: " + path + " is too large for a photo");
@@ -419,6 +421,10 @@ void UIMain::LoadPhone() {
             continue;
         }
         if (std::find(listed.begin(), listed.end(), *file) != listed.end()) continue;
+        if (eng::Files::WritePending(*file)) {
+            RelistWhenWritten();
+            continue;
+        }
         listed.push_back(*file);
         addCell(*file, "record " + key);
     }
@@ -431,6 +437,17 @@ std::vector<std::uint8_t> UIMain::getImageByte(const std::string& imagePath) {
         return {};
     }
     return std::move(*bytes);
+}
+
+void UIMain::RelistWhenWritten() {
+    if (relistQueued_) return;
+    relistQueued_ = static_cast<bool>(StartCoroutine(RelistAfterWrites()));
+}
+
+eng::Routine UIMain::RelistAfterWrites() {
+    co_await eng::WaitUntil([] { return !eng::Files::WritesPending(); });
+    relistQueued_ = false;
+    if (eng::Toggle* t = dressup.Get(); t && t->isOn()) SetBornItem(true, MainToggle::dressup);
 }
 
 eng::Routine UIMain::ScreenCapture() { co_await eng::WaitForEndOfFrame(); }

@@ -111,5 +111,9 @@ private:
     void OnTab(MainToggle kind);
     void FillFromAtlas(const char* atlasPath, MainToggle kind, bool skipLocked);
     void LoadPhone();
+    // A photo still being written is listed once it is whole: the list is built again then.
+    void RelistWhenWritten();
+    eng::Routine RelistAfterWrites();
     eng::Routine ScreenCapture();
+    bool relistQueued_ = false;
 };

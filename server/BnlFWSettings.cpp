@@ -53,6 +53,10 @@ std::unique_ptr<BnlFWSettings> BnlFWSettings::FromJson(const eng::Json& o) {
     Read(o, "objectKey", s->objectKey);
     ReadInt(o, "maxAnswerBytes", s->maxAnswerBytes);
     ReadInt(o, "maxDownloadBytes", s->maxDownloadBytes);
+    if (s->serverScheme != "http" && s->serverScheme != "https") {
+        eng::LogWarning("BnlFWSettings: serverScheme \"" + s->serverScheme + "\" is neither http nor https, using https");
+        s->serverScheme = "https";
+    }
     if (s->timeoutSeconds < 1) {
         eng::LogWarning("BnlFWSettings: timeoutSeconds below 1, using 8");
         s->timeoutSeconds = 8;

@@ -53,6 +53,7 @@ std::uint64_t NextToken() {
 // One request between its attempts: signed once, so every attempt sends the same address,
 // body and time.
 struct Attempts {
+    std::string address;  // without the signed query: safe to log
     std::string url;
     std::int64_t time = 0;
     Form body;
@@ -215,6 +216,7 @@ void Network::Send(Request r, Handler handler) {
         return;
     }
     auto attempts = std::make_shared<Attempts>();
+    attempts->address = r.address.substr(0, r.address.find('&'));
     attempts->url = r.address + Form_to_Http(r.fields, filter);
     attempts->time = time;
     attempts->body = std::move(body);
@@ -235,7 +237,11 @@ void Network::Attempt(std::shared_ptr<Attempts> a) {
     ++a->made;
     transport_.Post(a->url, a->time, 0, a->body, a->cachekey, [a](bool ok, const eng::Json& answer) {
         // Only a transport failure is tried again; an answer that arrived, usable or not, ends it.
+        if (ok) instance.repeatsLogged_.clear();
         if (ok || a->made >= a->tries || !a->current()) return a->reply(ok, answer);
+        if (instance.repeatsLogged_.insert(a->address).second)
+            eng::Log("Network: no answer from " + a->address + "; trying again after 1 s, doubling to " +
+                     std::to_string(static_cast<int>(kMaxRetryWait)) + " s");
         BnlFW* host = instance.GetBnlFW();
         if (!host) return a->reply(ok, answer);
         host->StartCoroutine(AfterSeconds(RetryWait(a->made), [a] {

@@ -339,6 +339,7 @@ private:
     std::uint64_t session_ = 0;
     bool areaSession_ = false;
     bool warnedNoAreaSession_ = false;
+    std::set<std::string> repeatsLogged_;  // addresses whose repeats were logged since the last answer
 };
 
 }  // namespace BrenloFW

@@ -815,6 +815,23 @@ std::vector<std::uint8_t> Resources::EncodePng(const Texture& texture) {
     return bytes;
 }
 
+std::function<std::vector<std::uint8_t>()> Resources::PngEncoderOf(Texture& texture) {
+    const bool valid = texture.Valid();
+    auto pixels = std::make_shared<std::vector<std::uint8_t>>(std::move(texture.pixels));
+    texture.pixels.clear();
+    texture.MarkDirty();
+    const int w = valid ? texture.width : 0, h = valid ? texture.height : 0;
+    const std::string path = texture.path;
+    return [pixels, w, h, path] {
+        Texture t;
+        t.width = w;
+        t.height = h;
+        t.path = path;
+        t.pixels = std::move(*pixels);
+        return EncodePng(t);
+    };
+}
+
 bool Resources::SavePngFile(const Texture& texture, const std::string& file) {
     std::vector<std::uint8_t> bytes = EncodePng(texture);
     if (bytes.empty()) return false;

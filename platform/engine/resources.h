@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -139,6 +140,9 @@ public:
     // Written as Files::WriteAtomic writes: the old file or the new one, never a part; false,
     // with one warning, when it cannot be.
     static bool SavePngFile(const Texture& texture, const std::string& file);
+    // For Files::WriteAtomicLater: takes the pixels out of `texture` now (it is left empty)
+    // and encodes them as EncodePng when called, on any thread.
+    static std::function<std::vector<std::uint8_t>()> PngEncoderOf(Texture& texture);
     static std::shared_ptr<Texture> DecodePng(const std::vector<std::uint8_t>& bytes);
     static std::vector<std::uint8_t> EncodePng(const Texture& texture);
 };

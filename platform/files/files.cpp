@@ -8,9 +8,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "platform/engine/log.h"
 #include "platform/engine/regular_file.h"
@@ -98,7 +103,104 @@ int RemoveTemporariesIn(const fs::path& folder, int depth) {
     return removed;
 }
 
+
+// One background thread, started on the first write asked for and kept: photos come one
+// every few seconds at most.
+class LaterWrites {
+public:
+    static LaterWrites& Get() {
+        static LaterWrites writes;
+        return writes;
+    }
+    ~LaterWrites() {
+        Wait();
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+    std::shared_future<bool> Add(std::string path, std::function<std::vector<std::uint8_t>()> make) {
+        Job job{std::move(path), std::move(make), {}};
+        std::shared_future<bool> done = job.result.get_future().share();
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(job));
+            if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        }
+        wake_.notify_all();
+        return done;
+    }
+
+    bool Pending(const std::string* path) {
+        std::lock_guard lock(mutex_);
+        if (!path) return busy_ || !queue_.empty();
+        if (busy_ && current_ == *path) return true;
+        return std::any_of(queue_.begin(), queue_.end(), [&](const Job& j) { return j.path == *path; });
+    }
+
+    // Waits for everything asked so far (for one path: until none of its writes is left).
+    void Wait(const std::string* path = nullptr) {
+        std::unique_lock lock(mutex_);
+        if (std::this_thread::get_id() == thread_.get_id()) return;
+        idle_.wait(lock, [&] {
+            if (!path) return !busy_ && queue_.empty();
+            return !(busy_ && current_ == *path) &&
+                   std::none_of(queue_.begin(), queue_.end(), [&](const Job& j) { return j.path == *path; });
+        });
+    }
+
+private:
+    struct Job {
+        std::string path;
+        std::function<std::vector<std::uint8_t>()> make;
+        std::promise<bool> result;
+    };
+
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            Job job = std::move(queue_.front());
+            queue_.pop_front();
+            busy_ = true;
+            current_ = job.path;
+            lock.unlock();
+            bool written = false;
+            std::vector<std::uint8_t> bytes = job.make ? job.make() : std::vector<std::uint8_t>{};
+            if (!bytes.empty()) written = Files::WriteAtomic(job.path, bytes);
+            job.make = nullptr;  // frees what it captured (pixels) before the next job
+            job.result.set_value(written);
+            lock.lock();
+            busy_ = false;
+            current_.clear();
+            idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<Job> queue_;
+    std::string current_;
+    bool busy_ = false, stop_ = false;
+    std::thread thread_;
+};
+
 }  // namespace
+
+std::shared_future<bool> Files::WriteAtomicLater(const std::string& path,
+                                                 std::function<std::vector<std::uint8_t>()> make) {
+    return LaterWrites::Get().Add(path, std::move(make));
+}
+
+bool Files::WritePending(const std::string& path) { return LaterWrites::Get().Pending(&path); }
+
+bool Files::WritesPending() { return LaterWrites::Get().Pending(nullptr); }
+
+void Files::WaitForWrites() { LaterWrites::Get().Wait(); }
 
 std::optional<std::vector<std::uint8_t>> Files::ReadBytes(const std::string& path) {
     ReadResult read = ReadRegular(path, std::numeric_limits<std::uint64_t>::max());
@@ -108,6 +210,7 @@ std::optional<std::vector<std::uint8_t>> Files::ReadBytes(const std::string& pat
 }
 
 Files::ReadResult Files::ReadRegular(const std::string& path, std::uint64_t maxBytes) {
+    LaterWrites::Get().Wait(&path);
     return ReadRegularFile(path, maxBytes, [&path](bool opening) {
         const Fault f = FaultFor(opening ? Op::Open : Op::Read, path);
         return ReadFault{f.error, f.shortRead};
@@ -169,6 +272,7 @@ std::optional<std::uint64_t> Files::Size(const std::string& path) {
 }
 
 bool Files::Delete(const std::string& path, std::string* why) {
+    LaterWrites::Get().Wait(&path);
     std::error_code ec;
     fs::remove(path, ec);
     if (ec) {

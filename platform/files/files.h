@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <optional>
 #include <span>
 #include <string>
@@ -15,7 +16,8 @@ namespace eng {
 // Whole-file access for saves, photos, caches and downloads. Paths are plain file-system
 // paths; callers build them from the data folder (platform/device) themselves.
 // - Every call reports failure as a value and logs one line naming the path; none throws.
-// - Main thread or any one thread per file: nothing here locks.
+// - Main thread or any one thread per file: nothing here locks but the writes asked for
+//   later, which one background thread makes.
 class Files final {
 public:
     Files() = delete;
@@ -45,6 +47,20 @@ public:
     static bool Write(const std::string& path, std::string_view text);
     static bool Append(const std::string& path, std::span<const std::uint8_t> data);
     static bool Append(const std::string& path, std::string_view text);
+    // [Writing later] Big files the player must not wait for (photos): `make` runs on a
+    // background thread, then its bytes are written as WriteAtomic writes them (empty bytes:
+    // nothing is written, `make` has logged why). Writes run one at a time in the order
+    // asked, so the last write asked for a path is the one that stays. The future answers
+    // whether the file was written.
+    // - Reads and Delete of a path with a write pending wait for it first, so
+    //   a read right after the ask sees the new file whole.
+    // - WaitForWrites returns once every write asked for is done; call it before the process
+    //   ends or before the test looks at the files.
+    static std::shared_future<bool> WriteAtomicLater(const std::string& path,
+                                                     std::function<std::vector<std::uint8_t>()> make);
+    static bool WritePending(const std::string& path);
+    static bool WritesPending();
+    static void WaitForWrites();
 
     // [Queries and changes]
     static bool Exists(const std::string& path);  // file or folder

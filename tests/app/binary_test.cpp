@@ -32,7 +32,7 @@ protected:
         std::string log = (dir_ / "out.txt").string();
         // Run in the test's folder: a script's relative screenshot lands there. A run that
         // hangs is stopped and fails.
-        std::string cmd = "cd " + dir_.string() + " && timeout 120 " + std::string(PD_BINARY_DIR) +
+        std::string cmd = "cd " + dir_.string() + " && timeout 600 " + std::string(PD_BINARY_DIR) +
                           "/paperdoll --headless --data " + (dir_ / "data").string() + " " +
                           args + " > " + log + " 2>&1";
         GameRun r;

@@ -32,9 +32,13 @@ namespace fs = std::filesystem;
 
 constexpr double kVirtualSeconds = 600;
 constexpr float kStep = 0.1f;
-// Now and then the monkey is put back on the main screen or the dress-up screen, from where
-// every screen is a few taps away; deep lists would otherwise keep it on one screen.
+// Now and then the monkey is put back on the main screen, or on one of the screens the main
+// screen opens, from where every screen is a few taps away; deep lists would otherwise keep
+// it on one screen.
 constexpr double kHomeEvery = 40;
+constexpr UIPanelType kStarts[] = {UIPanelType::UIAttire,  UIPanelType::UIDIY,      UIPanelType::UIPK,
+                                   UIPanelType::UISetting, UIPanelType::UIAchieve,  UIPanelType::UIWardrobe,
+                                   UIPanelType::UISignIn,  UIPanelType::UIDesire};
 // A small off-screen frame: every frame is still drawn, at a hundredth of the cost.
 constexpr int kWidth = 108, kHeight = 192;
 
@@ -133,7 +137,7 @@ TEST_P(MonkeyTest, RandomPlayForTenMinutesBreaksNothing) {
                 if (type != UIPanelType::UIMain) open.push_back(type);
             for (UIPanelType type : open) UIBase::RemovePanel(type);
             host.Step(kStep);
-            if (chance(50)) UIBase::LoadPanel(UIPanelType::UIAttire, UIBase::UICanvas());
+            if (chance(75)) UIBase::LoadPanel(kStarts[random() % std::size(kStarts)], UIBase::UICanvas());
         }
         if (chance(55)) {
             // Something a finger can reach: not covered by a panel above it.

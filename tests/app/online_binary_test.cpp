@@ -1,5 +1,5 @@
 // The game binary against the stand-in game server program, both as a player runs them:
-// the server prints its settings line, the game finds it in its data folder.
+// the server writes its settings line, the game finds it in its data folder.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -38,28 +37,25 @@ protected:
         fs::remove_all(dir_);
     }
 
-    // Starts build/gameserver on a free port and writes the line it prints into the
-    // game's settings file.
+    // Starts build/gameserver on a free port, writing its settings line into the game's
+    // data folder as a player would.
     void StartServer() {
         const fs::path out = dir_ / "server.txt";
+        const fs::path settings = dir_ / "data" / "BnlFWSettings.json";
+        fs::remove(settings);
         server_ = ::fork();
         ASSERT_GE(server_, 0);
         if (server_ == 0) {
             const std::string exe = std::string(PD_BINARY_DIR) + "/gameserver";
             const std::string state = (dir_ / "state").string();
             if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(out.c_str(), "a", stderr)) ::_exit(127);
-            ::execl(exe.c_str(), exe.c_str(), "--port", "0", "--state", state.c_str(), static_cast<char*>(nullptr));
+            ::execl(exe.c_str(), exe.c_str(), "--port", "0", "--state", state.c_str(), "--settings-file",
+                    settings.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        std::string line;
-        for (int i = 0; i < 500 && line.empty(); ++i) {
+        for (int i = 0; i < 500 && ReadAll(settings).empty(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            std::istringstream text(ReadAll(out));
-            for (std::string l; std::getline(text, l);)
-                if (l.rfind("{", 0) == 0) line = l;
-        }
-        ASSERT_FALSE(line.empty()) << ReadAll(out);
-        std::ofstream(dir_ / "data" / "BnlFWSettings.json") << line;
+        ASSERT_TRUE(eng::Json::parse(ReadAll(settings), nullptr, false).is_object()) << ReadAll(out);
     }
     void StopServer() {
         if (server_ <= 0) return;

@@ -119,7 +119,9 @@ TEST_F(PKOnlineTest, ABattleMeetsTheServersOpponentAndItsResultReachesTheBoard) 
 // Ten virtual minutes with a server that takes every connection and never answers one.
 TEST_F(PKOnlineTest, WithTheServerDownTheGamePlaysAndItsRequestsStayPaced) {
     server_->AddFault("*", Fault::Drop(-1));
+    testsupport::LogLines log;
     BootOnline();
+    BrenloFW::Network::onAfterSceneLoad();  // the game init, as the game binary sends it
     for (int i = 0; i < 4 * 600; ++i) {
         engine_->Step(0.25f);
         eng::Http::Wait(2);
@@ -127,8 +129,11 @@ TEST_F(PKOnlineTest, WithTheServerDownTheGamePlaysAndItsRequestsStayPaced) {
     std::map<std::string, int> perAction;
     for (const auto& seen : server_->Requests()) ++perAction[seen.action];
     ASSERT_GT(perAction["login"], 1) << "the login was tried again";
+    ASSERT_GT(perAction["init"], 1) << "the game init was tried again";
     for (const auto& [action, count] : perAction) EXPECT_LE(count, 20) << action << ": at most two a minute";
     EXPECT_FALSE(BrenloFW::Network::instance.HasAreaSession());
+    EXPECT_EQ(log.Count("Network: no answer from"), 2) << "one line per request, not one per attempt\n"
+                                                         << log.All();
 
     // The lobby and matching do not wait for the server: the theme is drawn at once.
     for (int theme = 1; theme <= static_cast<int>(PK::list().size()); ++theme) OwnThemeSuit(theme);

@@ -277,7 +277,13 @@ TEST_F(UIDIYDyeTest, DressUpSavesTheDesignOverTheDollsDress) {
     const eng::Vec3 home = editor.rawImage->transform().localPosition();
     TapIn(UIPanelType::UIDIYDye, "nextBtn");
     TapIn(UIPanelType::UIDIYDye, "putOn");
-    ASSERT_TRUE(StepUntil([] { return !UIBase::GetPanelObject(UIPanelType::UIDIYDye); }, 1.0));
+    // The editor closes once its design is written, in wall time: each frame waits for it.
+    ASSERT_TRUE(StepUntil(
+        [] {
+            eng::Files::WaitForWrites();
+            return !UIBase::GetPanelObject(UIPanelType::UIDIYDye);
+        },
+        1.0));
 
     const std::shared_ptr<eng::Texture> design = eng::Resources::LoadPngFile(UIDIY::DesignPath(4));
     ASSERT_TRUE(design);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ protected:
     // A photo of the doll alone: 1080x1920, clear where the centred doll is not, and with
     // enough of the doll drawn.
     void ExpectDollPhoto(const std::string& file) {
+        WaitForPhotoWrites();
         std::shared_ptr<eng::Texture> photo = eng::Resources::LoadPngFile(file);
         ASSERT_NE(photo, nullptr) << file;
         ASSERT_EQ(photo->width, 1080);
@@ -156,6 +158,7 @@ TEST_F(SaveTest, ASavedDollReopensForEditingAndItsSaveReplacesItsOwnRecordAndPho
     const std::string dress = InformationManager::DIYPatg() + "/2.png&Atlas_Apparel/Dress";
     ASSERT_NE(UIBase::playerData.ListData.Find("1"), nullptr);
     EXPECT_EQ(UIBase::playerData.ListData.Find("1")->Dress, dress);
+    WaitForPhotoWrites();
     const std::vector<std::uint8_t> firstPhoto = eng::Files::ReadBytes(Photo(0)).value_or(std::vector<std::uint8_t>{});
 
     // Edit from the saved-doll list, as the player does.
@@ -196,6 +199,57 @@ TEST_F(SaveTest, ASavedDollReopensForEditingAndItsSaveReplacesItsOwnRecordAndPho
     ExpectDollPhoto(Photo(0));
     EXPECT_NE(eng::Files::ReadBytes(Photo(0)).value_or(std::vector<std::uint8_t>{}), firstPhoto)
         << "the doll's own photo is rewritten";
+}
+
+TEST_F(SaveTest, TheListShowsANewDollOnceItsPhotoIsWholeAndTheNextSaveGetsItsOwnNumber) {
+    WithRenderer();
+    BootGame();
+    GameManager::JumpTipUI = kNoRotation;
+    UIBase::playerData.iscp = true;
+    // The photo's write is held on the background thread until the gate opens.
+    struct Gate {
+        std::promise<void> open;
+        bool opened = false;
+        void Open() {
+            if (!opened) open.set_value();
+            opened = true;
+        }
+        ~Gate() { Open(); }  // a failed check must not leave the writer stuck
+    } held;
+    std::shared_future<void> gate = held.open.get_future().share();
+    const std::string folder = InformationManager::PhonePatg();
+    eng::Files::SetFaultHook([gate, folder](eng::Files::Op op, const std::string& path) {
+        if (op == eng::Files::Op::Sync && path.rfind(folder, 0) == 0) gate.wait();
+        return eng::Files::Fault{};
+    });
+    auto cells = [] {
+        std::vector<std::string> listed;
+        for (const auto& child : UIMain::content->children())
+            if (auto* item = child->GetComponent<UIMainSaveItem>()) listed.push_back(item->itemString);
+        return listed;
+    };
+    Save();
+    StepSeconds(0.3);
+    ASSERT_EQ(Screen(), nullptr);
+    EXPECT_EQ(Saved().ListData.Find("1")->path, Photo(0)) << "the record is saved at once";
+    EXPECT_FALSE(eng::Files::IsFile(Photo(0)));
+    EXPECT_TRUE(cells().empty()) << "no cell before its photo is whole";
+
+    // A second doll saved while the first photo is still being written.
+    UIBase::LoadPanel(UIPanelType::UIAttire, UIBase::UICanvas());
+    StepSeconds(0.5);
+    Save();
+    StepSeconds(0.3);
+    ASSERT_EQ(Screen(), nullptr);
+    held.Open();
+    WaitForPhotoWrites();
+    eng::Files::SetFaultHook({});
+    EXPECT_EQ(cells(), (std::vector<std::string>{Photo(0), Photo(1)}));
+    const PlayerData saved = Saved();
+    ASSERT_EQ(saved.ListData.size(), 2u);
+    EXPECT_EQ(saved.ListData.Find("2")->path, Photo(1));
+    ExpectDollPhoto(Photo(0));
+    ExpectDollPhoto(Photo(1));
 }
 
 TEST_F(SaveTest, ClearingShowsOnlyTheBodyAndRunsTheRotation) {

@@ -307,17 +307,18 @@ void BM_FrameRebuildingTheListOf100SavedDolls(benchmark::State& state) {
     malloc_trim(0);
     ResetPeakMemory();
     state.counters["before_MiB"] = StatusMiB("VmRSS:");
-    auto timedStep = [&] {
+    auto timedStep = [&](bool build) {
         const auto begin = std::chrono::steady_clock::now();
+        if (build) main->SetBornItem(true, MainToggle::dressup);
         rig.Step();
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
     };
-    // Start-up: the list is built, then frames go on for two seconds of wall time while
-    // whatever decodes in the background finishes.
-    main->SetBornItem(true, MainToggle::dressup);
-    double longest = timedStep();
+    // Start-up: the frame that builds the list, then frames for two seconds of wall time
+    // while whatever decodes in the background finishes.
+    double longest = timedStep(true);
+    state.counters["first_build_frame_ms"] = longest;
     for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2); std::chrono::steady_clock::now() < until;)
-        longest = std::max(longest, timedStep());
+        longest = std::max(longest, timedStep(false));
     for (auto _ : state) {
         main->SetBornItem(true, MainToggle::dressup);
         rig.Step();

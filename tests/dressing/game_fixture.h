@@ -25,6 +25,7 @@
 #include "platform/android/desktop_sdk.h"
 #include "platform/audio/audio_system.h"
 #include "platform/device/device.h"
+#include "platform/files/files.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -158,6 +159,12 @@ protected:
         for (int i = 0; i < frames; ++i) engine_->Step(1.0f / 60);
     }
     void StepSeconds(double seconds) { Step(static_cast<int>(seconds * 60 + 0.5)); }
+    // Photos and designs are encoded and written in the background, in wall time: waits for
+    // every pending write, then steps a frame so screens waiting on them carry on.
+    void WaitForPhotoWrites() {
+        eng::Files::WaitForWrites();
+        Step();
+    }
     template <class Pred>
     bool StepUntil(Pred pred, double maxSeconds) {
         for (int i = 0; i < static_cast<int>(maxSeconds * 60); ++i) {

@@ -1,6 +1,7 @@
 # Plays every screen script of this folder through the game binary, each on a fresh data
 # folder behind start.script, and leaves the screenshots in OUT.
-#   cmake -DGAME=build/paperdoll -DSRC=tests/screens -DOUT=build/screens/en -DLANGUAGE=1 -P run_screens.cmake
+#   cmake -DGAME=build/paperdoll -DSRC=tests/screens -DOUT=build/screens/en -DLANGUAGE=1 [-DSCROLL=PX] -P run_screens.cmake
+# SCROLL: how far (reference pixels) the language list is pushed up before the entry is tapped.
 # A script whose first line holds "second-launch" runs on a second launch after the opening,
 # with the flags that follow on that line.
 cmake_minimum_required(VERSION 3.25)
@@ -12,6 +13,13 @@ endforeach()
 file(MAKE_DIRECTORY ${OUT})
 file(READ ${SRC}/start.script start)
 string(REPLACE "@LANGUAGE@" "${LANGUAGE}" start "${start}")
+set(scroll "")
+if(DEFINED SCROLL AND SCROLL GREATER 0)
+  # Slow enough that the list stops where the finger does.
+  math(EXPR to "1620 - ${SCROLL}")
+  set(scroll "drag 540 1620 540 ${to} 0.8\nwait 0.6\n")
+endif()
+string(REPLACE "@SCROLL@" "${scroll}" start "${start}")
 file(GLOB scripts ${SRC}/*.script)
 list(REMOVE_ITEM scripts ${SRC}/start.script)
 set(failed "")

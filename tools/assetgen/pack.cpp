@@ -88,7 +88,7 @@ void DrawIcon(Canvas& c, int slot, const std::string& id, Rect worn) {
         // Small face pieces: zoom in on the piece itself, so make-up, brows, eyes and a
         // mouth each fill their card and tell apart at a glance.
         int cx = (view.x0 + view.x1) / 2, cy = (view.y0 + view.y1) / 2;
-        int half = std::max({view.W() / 2 + 6, view.H() / 2 + 6, 34});
+        int half = std::max({view.W() / 2 + 6, view.H() / 2 + 6, 26});
         view = {cx - half, cy - half, cx + half, cy + half};
     } else if (withHead) {
         view = Union(view, head);

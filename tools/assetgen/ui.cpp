@@ -124,7 +124,7 @@ void DrawWheelRays(Canvas& c) {
                      {cx + 256 * std::sin(a - w), cy - 256 * std::cos(a - w)},
                      {cx + 256 * std::sin(a + w), cy - 256 * std::cos(a + w)}});
         // Only the outer ring shows past the disc, so the rays stay strong out to the tips.
-        c.Fill(ray, RadialGradient(WithAlpha(Rgb(0xFFE9A0), 0.95f), WithAlpha(Rgb(0xFFC95A), 0.55f), cx, cy, 256));
+        c.Fill(ray, RadialGradient(WithAlpha(Rgb(0xFFE9A0), 0.95f), WithAlpha(Rgb(0xFFD070), 0.2f), cx, cy, 256));
     }
 }
 

@@ -26,15 +26,19 @@ struct Flags {
     std::string name = "brenlo";
     std::string signKey;  // empty: the packed settings' key
     std::string sdkKey;
+    std::string settingsFile;  // where to write the game's settings line too
     bool strict = true;
     bool help = false;
     std::string error;
 };
 
 const char* kUsage =
-    "usage: gameserver [--port N] [--state DIR] [--name N] [--sign-key K] [--sdk-key K] [--lenient]\n"
+    "usage: gameserver [--port N] [--state DIR] [--settings-file FILE] [--name N] [--sign-key K] [--sdk-key K]\n"
+    "                  [--lenient]\n"
     "  --port N      listen on 127.0.0.1:N (default 8080; 0: a free port)\n"
     "  --state DIR   keep accounts, saves, boards and orders in DIR/state.json (default ./gameserver-state)\n"
+    "  --settings-file FILE  also write the game's settings line to FILE (the game's\n"
+    "                data folder + /BnlFWSettings.json)\n"
     "  --name N      the settings' serverName (default brenlo)\n"
     "  --sign-key K  the signing key (default: signKey of assets/BnlFWSettings.json beside this program)\n"
     "  --sdk-key K   the SDK web API's key (default empty)\n"
@@ -57,8 +61,12 @@ Flags Parse(const std::vector<std::string>& args) {
             f.help = true;
         } else if (a == "--lenient") {
             f.strict = false;
-        } else if (a == "--state" || a == "--name" || a == "--sign-key" || a == "--sdk-key") {
-            std::string& out = a == "--state" ? f.state : a == "--name" ? f.name : a == "--sign-key" ? f.signKey : f.sdkKey;
+        } else if (a == "--state" || a == "--name" || a == "--sign-key" || a == "--sdk-key" || a == "--settings-file") {
+            std::string& out = a == "--state"           ? f.state
+                               : a == "--name"          ? f.name
+                               : a == "--sign-key"      ? f.signKey
+                               : a == "--settings-file" ? f.settingsFile
+                                                        : f.sdkKey;
             if (!value(out)) return f;
         } else if (a == "--port") {
             if (!value(port)) return f;
@@ -127,6 +135,17 @@ int main(int argc, char** argv) {
     std::printf("gameserver: listening on 127.0.0.1:%d, state in %s\n", server.port(), stateFile.c_str());
     std::printf("gameserver: put this in BnlFWSettings.json in the game's data folder:\n%s\n", settings.dump().c_str());
     std::fflush(stdout);
+    if (!flags.settingsFile.empty()) {
+        const std::filesystem::path file(flags.settingsFile);
+        if ((file.has_parent_path() && !eng::Files::MakeFolders(file.parent_path().string())) ||
+            !eng::Files::WriteAtomic(flags.settingsFile, settings.dump())) {
+            std::fprintf(stderr, "gameserver: cannot write %s\n", flags.settingsFile.c_str());
+            server.Stop();
+            return 1;
+        }
+        std::printf("gameserver: wrote it to %s\n", flags.settingsFile.c_str());
+        std::fflush(stdout);
+    }
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -183,6 +184,38 @@ TEST_F(FilesTest, OnlyRegularFilesAreOpenedAndNoneBlocks) {
     const Files::ReadResult whole = Files::ReadRegular(dir + "/big", 2000);
     EXPECT_EQ(whole.status, Files::ReadResult::Status::Ok);
     EXPECT_EQ(whole.bytes.size(), 2000u);
+}
+
+TEST_F(FilesTest, LaterWritesLandInOrderAndReadsWaitForThem) {
+    const std::string photo = dir + "/0.png", other = dir + "/1.png";
+    ASSERT_TRUE(Files::WriteAtomic(photo, std::string_view("old")));
+    std::promise<void> go;
+    std::shared_future<void> gate = go.get_future().share();
+    std::shared_future<bool> first = Files::WriteAtomicLater(photo, [gate] {
+        gate.wait();
+        return Bytes("first");
+    });
+    std::shared_future<bool> second = Files::WriteAtomicLater(photo, [] { return Bytes("second"); });
+    std::shared_future<bool> nothing = Files::WriteAtomicLater(other, [] { return std::vector<std::uint8_t>{}; });
+    EXPECT_TRUE(Files::WritePending(photo));
+    EXPECT_TRUE(Files::WritesPending());
+    EXPECT_FALSE(Files::WritePending(dir + "/2.png"));
+    EXPECT_EQ(Files::List(dir), (std::vector<std::string>{"0.png"})) << "nothing shows before it is whole";
+    go.set_value();
+    // A read asked while writes are pending sees the last of them, whole.
+    EXPECT_EQ(Files::ReadText(photo), "second");
+    Files::WaitForWrites();
+    EXPECT_FALSE(Files::WritesPending());
+    EXPECT_TRUE(first.get());
+    EXPECT_TRUE(second.get());
+    EXPECT_FALSE(nothing.get()) << "no bytes, no file";
+    EXPECT_FALSE(Files::Exists(other));
+    EXPECT_EQ(Files::List(dir), (std::vector<std::string>{"0.png"}));
+
+    // A delete right after the ask removes what the write made.
+    Files::WriteAtomicLater(other, [] { return Bytes("late"); });
+    EXPECT_TRUE(Files::Delete(other));
+    EXPECT_FALSE(Files::Exists(other));
 }
 
 TEST_F(FilesTest, InjectedFaultsFailTheirOperationOnly) {

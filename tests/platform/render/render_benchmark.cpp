@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
+#include "platform/files/files.h"
 #include "platform/render/renderer.h"
 #include "platform/render/text.h"
 
@@ -97,6 +99,35 @@ void BM_Capture1080x1920WithPng(benchmark::State& state) {
     state.counters["png_bytes"] = double(bytes);
 }
 BENCHMARK(BM_Capture1080x1920WithPng)->Unit(benchmark::kMillisecond);
+
+// What a saved photo costs the main thread: capture, then encode and write there (0) or hand
+// the pixels to the background writer (1). The background write is waited for untimed.
+void BM_PhotoMainThread(benchmark::State& state) {
+    Session session;
+    auto atlas = IconAtlas();
+    const std::string folder = (std::filesystem::temp_directory_path() / "pd_photo_bench").string();
+    Files::MakeFolders(folder);
+    const std::string file = folder + "/0.png";
+    Renderer& r = Renderer::Get();
+    for (auto _ : state) {
+        Texture target(1080, 1920);
+        r.BeginTarget(target, Color::Clear());
+        DrawScene(r, *atlas);
+        r.EndTarget();
+        if (state.range(0) == 0) {
+            const std::vector<std::uint8_t> png = Resources::EncodePng(target);
+            Files::WriteAtomic(file, png);
+        } else {
+            Files::WriteAtomicLater(file, Resources::PngEncoderOf(target));
+        }
+        state.PauseTiming();
+        Files::WaitForWrites();
+        state.ResumeTiming();
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+BENCHMARK(BM_PhotoMainThread)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A busy screen: 300 textured quads (item icons) and 600 short texts (names, counts) a frame,
 // each text laid out through the cache as the UI does every frame.

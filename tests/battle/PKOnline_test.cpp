@@ -9,6 +9,7 @@
 #include "platform/ui/input_field.h"
 #include "tables/PK.h"
 #include "tables/suit.h"
+#include "tests/support/log_capture.h"
 
 namespace battletest {
 namespace {
@@ -119,7 +120,7 @@ TEST_F(PKOnlineTest, ABattleMeetsTheServersOpponentAndItsResultReachesTheBoard) 
 // Ten virtual minutes with a server that takes every connection and never answers one.
 TEST_F(PKOnlineTest, WithTheServerDownTheGamePlaysAndItsRequestsStayPaced) {
     server_->AddFault("*", Fault::Drop(-1));
-    testsupport::LogLines log;
+    testsupport::LogCapture log;
     BootOnline();
     BrenloFW::Network::onAfterSceneLoad();  // the game init, as the game binary sends it
     for (int i = 0; i < 4 * 600; ++i) {

@@ -40,7 +40,7 @@ protected:
 
     fs::path root_;
     std::vector<std::string> savedRoots_;
-    testsupport::LogLines log_;
+    testsupport::LogCapture log_;
 };
 
 TEST_F(BnlFWSettingsTest, TheDataFolderFileGoesOverThePackedSettings) {

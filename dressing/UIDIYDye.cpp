@@ -502,8 +502,11 @@ eng::Routine UIDIYDye::ScreenShot(int index) {
     const std::optional<std::shared_future<bool>> write = CaptureDesign(index);
     co_await eng::NextFrame();
     // The encode and the write run in the background; the screen keeps drawing meanwhile.
-    if (write)
-        co_await eng::WaitUntil([f = *write] { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    if (write) {
+        // A named awaiter: g++ 12 destroys a capturing lambda inside a co_await expression twice.
+        eng::WaitUntil written([f = *write] { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+        co_await written;
+    }
     const bool saved = write && write->get();
     if (write && !saved) eng::LogError("UIDIYDye: cannot write the design " + UIDIY::DesignPath(index));
     capturing_ = false;

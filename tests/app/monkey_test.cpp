@@ -24,7 +24,7 @@
 #include "platform/ui/rect_transform_utility.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/selectable.h"
-#include "tests/dressing/game_fixture.h"
+#include "tests/support/game_statics.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ protected:
         std::ofstream(data() / "sdk_standin.json")
             << R"({"init":{"delayMs":0},"login":{"delayMs":0},"rewarded":{"delayMs":0},)"
                R"("interstitial":{"delayMs":0},"pay":{"delayMs":0}})";
-        dressingtest::ResetGameStatics();
+        testsupport::ResetGameStatics();
         eng::Device::SetLocaleOverride(std::string(GetParam().locale));
         listener_ = eng::AddLogListener([this](const eng::LogEvent& e) {
             if (e.kind == eng::LogKind::Exception || e.kind == eng::LogKind::Assert) failures_.fetch_add(1);
@@ -70,7 +70,7 @@ protected:
         eng::RemoveLogListener(listener_);
         eng::SetLogEchoLevel(eng::LogKind::Log);
         eng::Device::SetLocaleOverride(std::nullopt);
-        dressingtest::ResetGameStatics();
+        testsupport::ResetGameStatics();
         fs::remove_all(root_);
     }
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "../dressing/game_fixture.h"
 #include "battle/BattleComponents.h"
 #include "battle/PKRewardHook.h"
 #include "battle/UIPK.h"
@@ -23,17 +22,18 @@
 #include "server/Network.h"
 #include "tables/PK.h"
 #include "tables/suit.h"
+#include "tests/support/game_fixture.h"
 #include "tests/support/game_server_settings.h"
 #include "tests/support/loopback_fixture.h"
 
 namespace battletest {
 
-using dressingtest::kDayMs;
-using dressingtest::kToday;
+using testsupport::kDayMs;
+using testsupport::kToday;
 
 // The whole game headless with the lobby and match panels registered, a loopback game
 // server, a clock the test moves, and the reward pop-up's call recorded.
-class PKTest : public dressingtest::GameTest {
+class PKTest : public testsupport::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();

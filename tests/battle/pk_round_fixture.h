@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "../dressing/game_fixture.h"
-#include "battle/InstructPlayer.h"
 #include "battle/BattleComponents.h"
+#include "battle/InstructPlayer.h"
 #include "battle/UIPKReadly.h"
 #include "battle/UIPKReadlyShowItem.h"
 #include "battle/UIPKScores.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/text.h"
 #include "server/BnlFWSettings.h"
 #include "server/Network.h"
+#include "tests/support/game_fixture.h"
 #include "tests/support/game_server_settings.h"
 #include "tests/support/loopback_fixture.h"
 #include "tests/support/test_game_server.h"
@@ -26,7 +26,7 @@ namespace pktest {
 
 // The whole game headless with the battle round registered. Opens the preparation with a
 // chosen match state and watches it on virtual time measured from the panel's first frame.
-class PKRoundTest : public dressingtest::GameTest {
+class PKRoundTest : public testsupport::GameTest {
 protected:
     // The client always points at the loopback server: nothing leaves this machine.
     void SetUp() override {

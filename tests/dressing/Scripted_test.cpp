@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "app/script.h"
-#include "game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 
-using dressingtest::GameTest;
+using testsupport::GameTest;
 
 // Plays a script file against the game, as the game binary's --script does.
 class ScriptedTest : public GameTest, public ScriptHost {

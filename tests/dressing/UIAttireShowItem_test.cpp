@@ -7,13 +7,13 @@
 #include "core/Utility.h"
 #include "dressing/UIAttireShowItem.h"
 #include "dressing/UIPromptJump.h"
-#include "game_fixture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 
-using dressingtest::GameTest;
+using testsupport::GameTest;
 using M = ModelType;
 
 class UIAttireShowItemTest : public GameTest {

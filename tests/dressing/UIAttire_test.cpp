@@ -11,18 +11,18 @@
 #include "core/Utility.h"
 #include "dressing/UIAttire.h"
 #include "dressing/UIAttireShowItem.h"
-#include "game_fixture.h"
 #include "platform/ui/text.h"
 #include "tables/body.h"
 #include "tables/hairbehind.h"
 #include "tables/spin.h"
 #include "tables/suit.h"
 #include "tables/wish.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 
-using dressingtest::GameTest;
-using dressingtest::kToday;
+using testsupport::GameTest;
+using testsupport::kToday;
 
 class UIAttireTest : public GameTest {};
 

@@ -5,11 +5,11 @@
 
 #include "core/UIManager.h"
 #include "dressing/UIAttireShowItem.h"
-#include "game_fixture.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 
-using dressingtest::GameTest;
+using testsupport::GameTest;
 
 class UILableBtnTest : public GameTest {
 protected:

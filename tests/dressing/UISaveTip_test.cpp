@@ -9,13 +9,13 @@
 #include "dressing/UIMain.h"
 #include "dressing/UIMainSaveItem.h"
 #include "dressing/UISaveTip.h"
-#include "game_fixture.h"
 #include "platform/files/files.h"
 #include "platform/ui/text.h"
+#include "tests/support/game_fixture.h"
 
 namespace {
 
-using dressingtest::GameTest;
+using testsupport::GameTest;
 using M = ModelType;
 
 constexpr int kNoRotation = 99;  // past the end of the rotation list: no promotion opens

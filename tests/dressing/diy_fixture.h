@@ -2,22 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "core/CoreComponents.h"
 #include "dressing/DressingComponents.h"
 #include "dressing/UIDIY.h"
 #include "dressing/UIDIYDye.h"
-#include "game_fixture.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/raw_image.h"
 #include "platform/ui/slider.h"
+#include "tests/support/game_fixture.h"
 
 namespace dressingtest {
 
+namespace fs = std::filesystem;
+
 // The game as GameTest boots it, with the closet and DIY screens packed, and helpers to
 // reach their widgets and the paper's pixels.
-class DiyTest : public GameTest {
+class DiyTest : public testsupport::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();

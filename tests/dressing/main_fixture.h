@@ -10,9 +10,9 @@
 #include "dressing/DressingComponents.h"
 #include "dressing/UIMain.h"
 #include "dressing/UIPet.h"
-#include "game_fixture.h"
 #include "platform/files/files.h"
 #include "platform/ui/image.h"
+#include "tests/support/game_fixture.h"
 
 namespace maintest {
 
@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 // The whole game on the main screen: booted as the player meets it, then every panel that
 // opens over it at start-up (dress-up screen, lucky draw...) is put away.
-class MainTest : public dressingtest::GameTest {
+class MainTest : public testsupport::GameTest {
 protected:
     void BootMain() {
         RegisterDressingComponents();

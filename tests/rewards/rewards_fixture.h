@@ -7,21 +7,21 @@
 #include <string_view>
 #include <vector>
 
-#include "../dressing/game_fixture.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "rewards/RewardsComponents.h"
 #include "tables/spin.h"
+#include "tests/support/game_fixture.h"
 
 namespace rewardstest {
 
-using dressingtest::kDayMs;
-using dressingtest::kToday;
+using testsupport::kDayMs;
+using testsupport::kToday;
 
 // The whole game headless with the reward panels registered, a clock the test moves, and
 // taps on panels by widget path.
-class RewardsTest : public dressingtest::GameTest {
+class RewardsTest : public testsupport::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();

@@ -45,16 +45,12 @@
 #include "tests/support/game_statics.h"
 #include "tests/support/log_capture.h"
 
-namespace dressingtest {
+namespace testsupport {
 
 namespace fs = std::filesystem;
 
 constexpr std::int64_t kDayMs = 86'400'000;
 constexpr long kToday = 20'100;
-
-using testsupport::LogCapture;
-
-using testsupport::ResetGameStatics;
 
 // The whole game, headless, on a fresh data folder: the first scene from assets/Scenes/Main,
 // the placeholder art pack, the desktop SDK stand-in with instant answers, a fixed clock.
@@ -281,4 +277,4 @@ protected:
     bool renderer_ = false;
 };
 
-}  // namespace dressingtest
+}  // namespace testsupport

@@ -3,7 +3,6 @@
 // throw (the sanitizer build aborts on any report), and the save loads afterwards.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +24,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/selectable.h"
 #include "tests/support/game_statics.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -61,14 +61,8 @@ protected:
                R"("interstitial":{"delayMs":0},"pay":{"delayMs":0}})";
         testsupport::ResetGameStatics();
         eng::Device::SetLocaleOverride(std::string(GetParam().locale));
-        listener_ = eng::AddLogListener([this](const eng::LogEvent& e) {
-            if (e.kind == eng::LogKind::Exception || e.kind == eng::LogKind::Assert) failures_.fetch_add(1);
-        });
-        eng::SetLogEchoLevel(eng::LogKind::Exception);
     }
     void TearDown() override {
-        eng::RemoveLogListener(listener_);
-        eng::SetLogEchoLevel(eng::LogKind::Log);
         eng::Device::SetLocaleOverride(std::nullopt);
         testsupport::ResetGameStatics();
         fs::remove_all(root_);
@@ -103,8 +97,7 @@ protected:
     }
 
     fs::path root_;
-    int listener_ = 0;
-    std::atomic<int> failures_{0};
+    testsupport::LogCapture failures_{eng::LogKind::Exception};  // exceptions and assertions
 };
 
 TEST_P(MonkeyTest, RandomPlayForTenMinutesBreaksNothing) {
@@ -128,7 +121,7 @@ TEST_P(MonkeyTest, RandomPlayForTenMinutesBreaksNothing) {
     std::set<int> screens;
     long actions = 0;
     double home = kHomeEvery;
-    while (host.time() < kVirtualSeconds && failures_ == 0) {
+    while (host.time() < kVirtualSeconds && failures_.Lines().empty()) {
         ++actions;
         if (host.time() >= home) {
             home += kHomeEvery;
@@ -184,7 +177,7 @@ TEST_P(MonkeyTest, RandomPlayForTenMinutesBreaksNothing) {
     std::printf("monkey seed %u (%s): %ld actions in %.0f virtual seconds, %zu screens:%s\n", GetParam().seed,
                 GetParam().locale, actions, played, screens.size(), names.c_str());
 
-    EXPECT_EQ(failures_, 0) << "an exception or assertion was logged";
+    EXPECT_TRUE(failures_.Lines().empty()) << "an exception or assertion was logged:\n" << failures_.All();
     EXPECT_GE(played, kVirtualSeconds);
     ASSERT_TRUE(fs::exists(data() / "Data.txt"));
     EXPECT_TRUE(LoadPlayerData(data()).has_value());

@@ -14,9 +14,9 @@
 #include <new>
 #include <random>
 
-#include "platform/engine/log.h"
 #include "platform/files/files.h"
 #include "tests/core/playerdata_samples.h"
+#include "tests/support/log_capture.h"
 
 // Counts what the code under test allocates, to show that a file that claims huge
 // lengths does not make the reader allocate them. Counting is off outside those checks.
@@ -59,21 +59,14 @@ protected:
         dir_ = fs::temp_directory_path() / name;
         fs::remove_all(dir_);
         fs::create_directories(dir_);
-        eng::SetLogEchoLevel(eng::LogKind::Exception);
-        listener_ = eng::AddLogListener([this](const eng::LogEvent& e) { lines_.push_back(e.message); });
     }
-    void TearDown() override {
-        eng::RemoveLogListener(listener_);
-        eng::SetLogEchoLevel(eng::LogKind::Log);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { fs::remove_all(dir_); }
 
     fs::path File() const { return dir_ / "Data.txt"; }
     fs::path Bad() const { return dir_ / "Data.txt.bad"; }
 
     fs::path dir_;
-    std::vector<std::string> lines_;
-    int listener_ = 0;
+    testsupport::LogCapture log_;
 };
 
 TEST_F(SaveFileTest, SavedRecordLoadsBackAndLeavesNoTemporaryFile) {
@@ -83,13 +76,13 @@ TEST_F(SaveFileTest, SavedRecordLoadsBackAndLeavesNoTemporaryFile) {
     std::optional<PlayerData> back = LoadPlayerData(dir_);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ(DifferentFields(*back, full), "");
-    EXPECT_TRUE(lines_.empty());
+    EXPECT_TRUE(log_.Lines().empty());
 }
 
 TEST_F(SaveFileTest, MissingFileGivesNoneQuietly) {
     EXPECT_FALSE(LoadPlayerData(dir_).has_value());
     EXPECT_FALSE(fs::exists(Bad()));
-    EXPECT_TRUE(lines_.empty());
+    EXPECT_TRUE(log_.Lines().empty());
 }
 
 // A save that fails at any step leaves the previous file exactly as it was.
@@ -119,13 +112,13 @@ TEST_F(SaveFileTest, FailedSaveKeepsThePreviousFile) {
     const Bytes before = ReadBytes(File());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        lines_.clear();
+        log_.Clear();
         c.arrange();
         bool ok = SavePlayerData(dir_, FullRecord());
         c.restore();
         EXPECT_FALSE(ok);
         EXPECT_EQ(ReadBytes(File()), before);
-        EXPECT_EQ(lines_.size(), 1u);
+        EXPECT_EQ(log_.Lines().size(), 1u);
     }
     EXPECT_FALSE(fs::exists(temp));
 }
@@ -208,7 +201,7 @@ TEST_F(SaveFileTest, UnreadableFileIsMovedAsideAndReadsAsMissing) {
     ASSERT_TRUE(DecodePlayerData(ValidFile()).has_value());
     for (const BadFile& row : BadFiles()) {
         SCOPED_TRACE(row.name);
-        lines_.clear();
+        log_.Clear();
         WriteBytes(Bad(), Bytes{'o', 'l', 'd'});
         WriteBytes(File(), row.bytes);
         gAllocated = 0;
@@ -220,8 +213,8 @@ TEST_F(SaveFileTest, UnreadableFileIsMovedAsideAndReadsAsMissing) {
         EXPECT_FALSE(fs::exists(File()));
         EXPECT_EQ(ReadBytes(Bad()), row.bytes);
         EXPECT_EQ(ReadBytes(dir_ / "Data.txt.bad.1"), (Bytes{'o', 'l', 'd'}));
-        ASSERT_EQ(lines_.size(), 1u);
-        EXPECT_NE(lines_[0].find("moved aside"), std::string::npos) << lines_[0];
+        ASSERT_EQ(log_.Lines().size(), 1u);
+        EXPECT_NE(log_.Lines()[0].find("moved aside"), std::string::npos) << log_.Lines()[0];
     }
 }
 
@@ -272,7 +265,7 @@ TEST_F(SaveFileTest, ASaveThatCannotBeReadIsKeptAndNeverWrittenOver) {
         if (c.arrange) c.arrange(File());
         const fs::file_status type = fs::symlink_status(File());
         const Bytes before = fs::is_regular_file(type) ? ReadBytes(File()) : Bytes{};
-        lines_.clear();
+        log_.Clear();
         Files::SetFaultHook(c.hook);
         // Two starts in a row: the second must not find the first one's new record there.
         for (int start = 0; start < 2; ++start) {
@@ -282,9 +275,9 @@ TEST_F(SaveFileTest, ASaveThatCannotBeReadIsKeptAndNeverWrittenOver) {
             EXPECT_FALSE(SavePlayerData(dir_, fresh));
         }
         Files::SetFaultHook(nullptr);
-        ASSERT_EQ(lines_.size(), 2u);
-        EXPECT_NE(lines_[0].find(c.says), std::string::npos) << lines_[0];
-        EXPECT_NE(lines_[0].find("left as it is"), std::string::npos) << lines_[0];
+        ASSERT_EQ(log_.Lines().size(), 2u);
+        EXPECT_NE(log_.Lines()[0].find(c.says), std::string::npos) << log_.Lines()[0];
+        EXPECT_NE(log_.Lines()[0].find("left as it is"), std::string::npos) << log_.Lines()[0];
         EXPECT_EQ(fs::symlink_status(File()).type(), type.type());
         EXPECT_FALSE(fs::exists(Bad()));
         EXPECT_FALSE(fs::exists(dir_ / "Data.txt.tmp"));

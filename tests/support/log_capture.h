@@ -11,13 +11,14 @@
 
 namespace testsupport {
 
-// Engine log lines, from any thread, while alive; stderr is kept quiet meanwhile.
-// PD_TEST_LOG=1 in the environment echoes the log to stderr while debugging a test.
+// Engine log lines of kind `minimum` and above, from any thread, while alive; stderr is kept
+// quiet meanwhile. PD_TEST_LOG=1 in the environment echoes the log to stderr while debugging a test.
 class LogCapture {
 public:
-    LogCapture() {
+    explicit LogCapture(eng::LogKind minimum = eng::LogKind::Log) {
         eng::SetLogEchoLevel(std::getenv("PD_TEST_LOG") ? eng::LogKind::Log : eng::LogKind::Assert);
-        id_ = eng::AddLogListener([this](const eng::LogEvent& e) {
+        id_ = eng::AddLogListener([this, minimum](const eng::LogEvent& e) {
+            if (e.kind < minimum) return;
             std::lock_guard lock(mutex_);
             lines_.push_back(e.message);
         });

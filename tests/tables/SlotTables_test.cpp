@@ -15,6 +15,7 @@
 #include "tables/coat.h"
 #include "tables/dress.h"
 #include "tables/shirt.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -98,22 +99,16 @@ TEST(SlotTables, EachSlotHasItsTableRowsAndWalkOrder) {
 }
 
 TEST(SlotTables, OutsideNumbersHaveNoTable) {
-    std::vector<std::string> warnings;
-    eng::SetLogEchoLevel(eng::LogKind::Error);
-    const int listener = eng::AddLogListener([&](const eng::LogEvent& e) {
-        if (e.kind == eng::LogKind::Warning) warnings.push_back(e.message);
-    });
+    testsupport::LogCapture warnings(eng::LogKind::Warning);
     for (int modelType : {0, -1, 20, 99}) {
-        warnings.clear();
+        warnings.Clear();
         EXPECT_TRUE(SlotItems(modelType).empty());
-        ASSERT_EQ(warnings.size(), 1u);
-        EXPECT_EQ(warnings[0], "SlotTables: no item table for ModelType " + std::to_string(modelType));
+        ASSERT_EQ(warnings.Lines().size(), 1u);
+        EXPECT_EQ(warnings.Lines()[0], "SlotTables: no item table for ModelType " + std::to_string(modelType));
         EXPECT_STREQ(SlotName(modelType), "");
         EXPECT_STREQ(SlotTableName(modelType), "");
         EXPECT_FALSE(SortSlotById(modelType));
     }
-    eng::RemoveLogListener(listener);
-    eng::SetLogEchoLevel(eng::LogKind::Log);
     EXPECT_STREQ(SlotName(static_cast<int>(ModelType::Pet)), "Pets");
 }
 

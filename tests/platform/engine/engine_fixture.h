@@ -11,38 +11,11 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "tests/support/log_capture.h"
 
 namespace enginetest {
 
-// Collects log lines of one kind and above while alive; keeps stderr quiet.
-class LogCapture {
-public:
-    explicit LogCapture(eng::LogKind minimum = eng::LogKind::Warning) : minimum_(minimum) {
-        eng::SetLogEchoLevel(eng::LogKind::Assert);
-        id_ = eng::AddLogListener([this](const eng::LogEvent& e) {
-            if (e.kind >= minimum_) lines.push_back(e.message);
-        });
-    }
-    ~LogCapture() {
-        eng::RemoveLogListener(id_);
-        eng::SetLogEchoLevel(eng::LogKind::Log);
-    }
-    bool Has(const std::string& part) const {
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::string All() const {
-        std::string out;
-        for (const auto& l : lines) out += l + "\n";
-        return out;
-    }
-    std::vector<std::string> lines;
-
-private:
-    eng::LogKind minimum_;
-    int id_ = 0;
-};
+using testsupport::LogCapture;
 
 // Writes "<tag>:<callback>" into a shared journal for every lifecycle callback.
 class Recorder : public eng::Component {
@@ -63,7 +36,7 @@ private:
     std::string tag_;
 };
 
-// A fresh engine per test with a journal and a log capture.
+// A fresh engine per test with a journal and a capture of warnings and worse.
 class EngineTest : public ::testing::Test {
 protected:
     std::vector<std::string> Take() {
@@ -71,7 +44,7 @@ protected:
         out.swap(journal);
         return out;
     }
-    LogCapture log;
+    LogCapture log{eng::LogKind::Warning};
     std::vector<std::string> journal;
     eng::Engine engine;
 };

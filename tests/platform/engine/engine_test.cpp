@@ -242,7 +242,7 @@ TEST_F(EngineTest, AnExceptionInACallbackIsLoggedWithThePathAndTheFrameGoesOn) {
     engine.Step(0.01f);
     EXPECT_TRUE(log.Has("Update of CanvasUI/Cell (3) (")) << log.All();
     EXPECT_TRUE(log.Has("broken cell"));
-    EXPECT_EQ(log.lines.size(), 2u) << "once per frame";
+    EXPECT_EQ(log.Lines().size(), 2u) << "once per frame";
     Lines seen = Take();
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "good:Update"), 2);
 }

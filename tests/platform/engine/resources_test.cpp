@@ -37,7 +37,7 @@ protected:
     }
     void TearDown() override { Resources::SetRoots({}); }
     TempDir dir, second;
-    LogCapture log;
+    LogCapture log{eng::LogKind::Warning};
 };
 
 TEST_F(ResourcesTest, PngRoundTripKeepsEveryPixelTopDown) {
@@ -57,7 +57,7 @@ TEST_F(ResourcesTest, PngRoundTripKeepsEveryPixelTopDown) {
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->pixels, original->pixels);
     EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
-    EXPECT_TRUE(log.lines.empty()) << log.All();
+    EXPECT_TRUE(log.Lines().empty()) << log.All();
 }
 
 // A picture being replaced stays whole when the write cannot finish, and the write never waits.
@@ -67,7 +67,7 @@ TEST_F(ResourcesTest, SavedPngReplacesTheOldOneWholeOrNotAtAll) {
     ASSERT_TRUE(Resources::SavePngFile(*Pattern(4, 4), file));
     ASSERT_EQ(::mkfifo((file + ".tmp").c_str(), 0644), 0);
     EXPECT_FALSE(Resources::SavePngFile(*Pattern(8, 8), file));
-    EXPECT_EQ(log.lines.size(), 1u) << log.All();
+    EXPECT_EQ(log.Lines().size(), 1u) << log.All();
     EXPECT_TRUE(log.Has("cannot write PNG file")) << log.All();
     auto kept = Resources::LoadPngFile(file);
     ASSERT_TRUE(kept);
@@ -88,12 +88,12 @@ TEST_F(ResourcesTest, BadPngDataIsNullWithOneWarning) {
         {"truncated", png.substr(0, 40), "corrupt PNG"},
     };
     for (const Case& c : cases) {
-        log.lines.clear();
+        log.Clear();
         std::string file = dir.Write(std::string("photo_") + std::to_string(&c - cases) + ".png", c.bytes);
         EXPECT_EQ(Resources::LoadPngFile(file), nullptr) << c.what;
-        ASSERT_EQ(log.lines.size(), 1u) << c.what << "\n" << log.All();
-        EXPECT_NE(log.lines[0].find(file), std::string::npos) << log.lines[0];
-        EXPECT_NE(log.lines[0].find(c.fault), std::string::npos) << log.lines[0];
+        ASSERT_EQ(log.Lines().size(), 1u) << c.what << "\n" << log.All();
+        EXPECT_NE(log.Lines()[0].find(file), std::string::npos) << log.Lines()[0];
+        EXPECT_NE(log.Lines()[0].find(c.fault), std::string::npos) << log.Lines()[0];
     }
     EXPECT_EQ(Resources::LoadPngFile(dir.path() + "/nothing.png"), nullptr);
     EXPECT_TRUE(log.Has("no PNG file"));
@@ -129,7 +129,7 @@ TEST_F(ResourcesTest, AtlasReadsTrimmedSpritesBordersAndPivot) {
     EXPECT_EQ(b->pivot, (eng::Vec2{0.25f, 1.0f})) << "a top pivot in the file is y = 1 in engine space";
     EXPECT_EQ(atlas->GetSprite("none"), nullptr);
     EXPECT_EQ(Resources::LoadAtlas("Atlas/Body"), atlas) << "cached";
-    EXPECT_TRUE(log.lines.empty()) << log.All();
+    EXPECT_TRUE(log.Lines().empty()) << log.All();
 }
 
 TEST_F(ResourcesTest, BrokenAtlasFilesAreNullWithOneWarningNamingTheFault) {
@@ -165,13 +165,13 @@ TEST_F(ResourcesTest, BrokenAtlasFilesAreNullWithOneWarningNamingTheFault) {
         const Case& c = cases[i];
         std::string name = "Atlas/Broken" + std::to_string(i);
         dir.Write(name + ".json", c.json);
-        log.lines.clear();
+        log.Clear();
         EXPECT_EQ(Resources::LoadAtlas(name), nullptr) << c.json;
-        ASSERT_EQ(log.lines.size(), 1u) << c.json << "\n" << log.All();
-        EXPECT_NE(log.lines[0].find(name + ".json"), std::string::npos) << log.lines[0];
-        EXPECT_NE(log.lines[0].find(c.fault), std::string::npos) << log.lines[0];
+        ASSERT_EQ(log.Lines().size(), 1u) << c.json << "\n" << log.All();
+        EXPECT_NE(log.Lines()[0].find(name + ".json"), std::string::npos) << log.Lines()[0];
+        EXPECT_NE(log.Lines()[0].find(c.fault), std::string::npos) << log.Lines()[0];
     }
-    log.lines.clear();
+    log.Clear();
     EXPECT_EQ(Resources::LoadAtlas("Atlas/Missing"), nullptr);
     EXPECT_TRUE(log.Has("no atlas \"Atlas/Missing\"")) << log.All();
 }
@@ -203,11 +203,11 @@ TEST_F(ResourcesTest, FifosInPlaceOfFilesAreRefusedOnceWithoutWaiting) {
         {"photo shown small", [&] { return !Resources::LoadPngFileScaled(photo, 8, 8, true); }, "zarnPhone/1.png"},
     };
     for (const Case& c : cases) {
-        log.lines.clear();
+        log.Clear();
         EXPECT_TRUE(c.load()) << c.what;
         EXPECT_TRUE(c.load()) << c.what;
         const std::size_t once = std::string_view(c.what).starts_with("photo") ? 2u : 1u;  // photos are not kept
-        EXPECT_EQ(log.lines.size(), once) << c.what << "\n" << log.All();
+        EXPECT_EQ(log.Lines().size(), once) << c.what << "\n" << log.All();
         EXPECT_TRUE(log.Has(c.says)) << c.what << "\n" << log.All();
     }
     ::alarm(0);
@@ -231,7 +231,7 @@ TEST_F(ResourcesTest, TextJsonAndSoundsLoadByPathUnderTheRootsInOrder) {
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name, "btn");
     EXPECT_EQ(clip->bytes.size(), 16u);
-    EXPECT_TRUE(log.lines.empty()) << log.All();
+    EXPECT_TRUE(log.Lines().empty()) << log.All();
 
     struct Case {
         std::function<bool()> load;
@@ -246,10 +246,10 @@ TEST_F(ResourcesTest, TextJsonAndSoundsLoadByPathUnderTheRootsInOrder) {
         {[] { return !Resources::LoadSound("Music/bad"); }, "bad.ogg (Music/bad): not an Ogg file"},
     };
     for (const Case& c : cases) {
-        log.lines.clear();
+        log.Clear();
         EXPECT_TRUE(c.load()) << c.line;
-        ASSERT_EQ(log.lines.size(), 1u) << log.All();
-        EXPECT_NE(log.lines[0].find(c.line), std::string::npos) << log.lines[0] << "\nwanted: " << c.line;
+        ASSERT_EQ(log.Lines().size(), 1u) << log.All();
+        EXPECT_NE(log.Lines()[0].find(c.line), std::string::npos) << log.Lines()[0] << "\nwanted: " << c.line;
     }
     EXPECT_EQ(Resources::Locate("Data/only.json"), second.path() + "/Data/only.json");
     auto tex = Resources::LoadTexture("Atlas/Body");
@@ -265,13 +265,13 @@ TEST_F(ResourcesTest, PicturesOverThePixelCapAreRefusedWithOneWarning) {
     huge.replace(16, 8, reinterpret_cast<const char*>(size), 8);
     const std::string file = dir.Write("zarnPhone/9.png", huge);
     EXPECT_EQ(Resources::LoadPngFile(file), nullptr);
-    ASSERT_EQ(log.lines.size(), 1u) << log.All();
-    EXPECT_NE(log.lines[0].find("16000x16000 is over the limit of 67108864 pixels"), std::string::npos) << log.lines[0];
+    ASSERT_EQ(log.Lines().size(), 1u) << log.All();
+    EXPECT_NE(log.Lines()[0].find("16000x16000 is over the limit of 67108864 pixels"), std::string::npos) << log.Lines()[0];
 
     // The cap is a setting; atlases obey it too.
     Resources::SetMaxImagePixels(64 * 32 - 1);
     dir.Write("Atlas/Body.json", R"({"frames": {"a": {"frame": {"x": 0, "y": 0, "w": 8, "h": 8}}}, "meta": {"image": "Body.png"}})");
-    log.lines.clear();
+    log.Clear();
     EXPECT_EQ(Resources::LoadAtlas("Atlas/Body"), nullptr);
     EXPECT_TRUE(log.Has("64x32 is over the limit of 2047 pixels")) << log.All();
     Resources::SetMaxImagePixels(64 * 32);
@@ -289,7 +289,7 @@ TEST_F(ResourcesTest, AFailedResourceIsRememberedAndWarnedOnce) {
         EXPECT_EQ(Resources::LoadJson("Data/none"), std::nullopt);
         EXPECT_EQ(Resources::LoadSound("Music/none"), nullptr);
     }
-    EXPECT_EQ(log.lines.size(), 5u) << log.All();
+    EXPECT_EQ(log.Lines().size(), 5u) << log.All();
     // A fresh cache looks again: a mended file loads.
     dir.Write("Atlas/Broken.json", R"({"frames": {"a": {"frame": {"x": 0, "y": 0, "w": 8, "h": 8}}}, "meta": {"image": "Body.png"}})");
     Resources::ClearCache();
@@ -321,11 +321,11 @@ TEST_F(ResourcesTest, AtlasImagesDecodeOnFirstUseAndIdenticalOnesAreShared) {
     dir.Write("Atlas/Eye.json", R"({"frames": {"a": {"frame": {"x": 0, "y": 0, "w": 8, "h": 8}}}, "meta": {"image": "Eye.png"}})");
     auto eye = Resources::LoadAtlas("Atlas/Eye");
     ASSERT_TRUE(eye);
-    EXPECT_TRUE(log.lines.empty()) << log.All();
+    EXPECT_TRUE(log.Lines().empty()) << log.All();
     EXPECT_FALSE(eye->sprites[0]->texture->Valid());
     EXPECT_FALSE(eye->sprites[0]->texture->Valid());
-    ASSERT_EQ(log.lines.size(), 1u) << log.All();
-    EXPECT_NE(log.lines[0].find("Eye.png\": corrupt PNG"), std::string::npos) << log.lines[0];
+    ASSERT_EQ(log.Lines().size(), 1u) << log.All();
+    EXPECT_NE(log.Lines()[0].find("Eye.png\": corrupt PNG"), std::string::npos) << log.Lines()[0];
 }
 
 TEST_F(ResourcesTest, PhotosShownSmallAreAveragedWithoutFringesAndDecodedOnce) {
@@ -361,7 +361,7 @@ TEST_F(ResourcesTest, PhotosShownSmallAreAveragedWithoutFringesAndDecodedOnce) {
     ASSERT_TRUE(again && again->Valid());
     EXPECT_EQ(again->width, 2);
     EXPECT_EQ(again->height, 2);
-    EXPECT_TRUE(log.lines.empty()) << log.All();
+    EXPECT_TRUE(log.Lines().empty()) << log.All();
     EXPECT_EQ(Resources::LoadPngFileScaled(dir.Write("zarnPhone/2.png", "text"), 2, 2, true), nullptr);
     EXPECT_TRUE(log.Has("2.png\": not a PNG file")) << log.All();
 }

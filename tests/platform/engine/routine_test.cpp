@@ -128,7 +128,7 @@ TEST(Routines, WaitsEndOnVirtualTime) {
     };
     for (const TimingCase& c : cases) {
         SCOPED_TRACE(c.what);
-        LogCapture log;
+        LogCapture log{eng::LogKind::Warning};
         eng::Engine engine;
         Timeline timeline;
         bool flag = false;
@@ -143,7 +143,7 @@ TEST(Routines, WaitsEndOnVirtualTime) {
         else h->StartCoroutine(h->body(*h));
         for (int frame = 1; frame <= 5; ++frame) engine.Step(0.1f);
         EXPECT_EQ(timeline.marks, c.expected);
-        EXPECT_TRUE(log.lines.empty()) << log.All();
+        EXPECT_TRUE(log.Lines().empty()) << log.All();
     }
 }
 
@@ -230,7 +230,7 @@ TEST_F(RoutineTest, AnExceptionEndsOnlyItsRoutineAndIsLoggedWithThePath) {
     for (int i = 0; i < 4; ++i) engine.Step(0.1f);
     EXPECT_TRUE(log.Has("routine of Host (")) << log.All();
     EXPECT_TRUE(log.Has("no atlas"));
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.Lines().size(), 1u);
     EXPECT_EQ(other, 4);
 }
 

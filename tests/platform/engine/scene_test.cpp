@@ -205,7 +205,7 @@ TEST_F(EngineTest, MessagesReachActiveObjectsAndEnabledComponentsOnly) {
     hidden->BroadcastMessage("Ping");
     EXPECT_TRUE(Take().empty());
     panel->BroadcastMessage("NoSuchMessage");
-    EXPECT_TRUE(log.lines.empty()) << "a message nobody answers is not an error";
+    EXPECT_TRUE(log.Lines().empty()) << "a message nobody answers is not an error";
 }
 
 }  // namespace

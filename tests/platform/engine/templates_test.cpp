@@ -103,7 +103,7 @@ TEST_F(TemplatesTest, InstantiateBindsFieldsAndReferencesBeforeAwake) {
     EXPECT_EQ(panel->FindChild("BG/Icon")->components().size(), 1u) << "the unknown type is skipped";
     EXPECT_TRUE(log.Has("UIPrefab/UIAttire: UIAttire/BG/Icon: unknown component type \"Mystery\", skipped")) << log.All();
     EXPECT_TRUE(log.Has("Label field \"list[1]\" refers to \"BG/Nope\", which is not in the template"));
-    EXPECT_EQ(log.lines.size(), 2u) << log.All();
+    EXPECT_EQ(log.Lines().size(), 2u) << log.All();
 
     engine.Step(0.01f);
     EXPECT_EQ(Take(), (Lines{"Start root", "Start icon"}));
@@ -134,7 +134,7 @@ TEST_F(TemplatesTest, FieldsOfTheWrongTypeWarnAndKeepTheirDefaults) {
         "Label field \"target\" should be an object reference",
     };
     for (const char* line : expected) EXPECT_TRUE(log.Has(line)) << line << "\n" << log.All();
-    EXPECT_EQ(log.lines.size(), std::size(expected));
+    EXPECT_EQ(log.Lines().size(), std::size(expected));
 }
 
 TEST_F(TemplatesTest, BrokenTemplatesLogOneLineAndBuildNothing) {
@@ -161,11 +161,11 @@ TEST_F(TemplatesTest, BrokenTemplatesLogOneLineAndBuildNothing) {
         {deep, "nested deeper than 200 levels"},
     };
     for (const Case& c : cases) {
-        log.lines.clear();
+        log.Clear();
         EXPECT_EQ(Templates::InstantiateJson(Json::parse(c.json), canvas, "Broken"), nullptr) << c.fault;
-        ASSERT_EQ(log.lines.size(), 1u) << log.All();
-        EXPECT_NE(log.lines[0].find("Templates: Broken: "), std::string::npos) << log.lines[0];
-        EXPECT_NE(log.lines[0].find(c.fault), std::string::npos) << log.lines[0] << "\nwanted: " << c.fault;
+        ASSERT_EQ(log.Lines().size(), 1u) << log.All();
+        EXPECT_NE(log.Lines()[0].find("Templates: Broken: "), std::string::npos) << log.Lines()[0];
+        EXPECT_NE(log.Lines()[0].find(c.fault), std::string::npos) << log.Lines()[0] << "\nwanted: " << c.fault;
     }
     EXPECT_EQ(canvas->ChildCount(), 0u);
     EXPECT_TRUE(journal.empty());
@@ -183,7 +183,7 @@ TEST_F(TemplatesTest, FileTemplatesNameTheFileWhenMissingOrBroken) {
     EXPECT_EQ(tips->name(), "tips");
     SceneObject* again = Templates::Instantiate("UIPrefab/tips", canvas);
     EXPECT_EQ(again->name(), "tips") << "no suffix on a second copy";
-    EXPECT_TRUE(log.lines.empty()) << log.All();
+    EXPECT_TRUE(log.Lines().empty()) << log.All();
 
     struct Case {
         const char* path;
@@ -195,10 +195,10 @@ TEST_F(TemplatesTest, FileTemplatesNameTheFileWhenMissingOrBroken) {
         {"UIPrefab/NoName", "Templates: UIPrefab/NoName.json: UIPrefab/NoName: \"name\" (a string) is missing"},
     };
     for (const Case& c : cases) {
-        log.lines.clear();
+        log.Clear();
         EXPECT_EQ(Templates::Instantiate(c.path, canvas), nullptr);
-        ASSERT_EQ(log.lines.size(), 1u) << log.All();
-        EXPECT_NE(log.lines[0].find(c.line), std::string::npos) << log.lines[0];
+        ASSERT_EQ(log.Lines().size(), 1u) << log.All();
+        EXPECT_NE(log.Lines()[0].find(c.line), std::string::npos) << log.Lines()[0];
     }
     EXPECT_EQ(canvas->ChildCount(), 2u);
 }
@@ -250,7 +250,7 @@ TEST_F(TemplatesTest, CloneRebuildsTheSubtreeAndCopiesNameFlagAndRect) {
     EXPECT_EQ(label->target, copy->FindChild("Icon")) << "references inside point into the clone";
     EXPECT_EQ(label->buddy, panel->FindChild("Title")->GetComponent<Label>()) << "references outside keep the original";
     EXPECT_EQ(Take(), (Lines{"Awake cell target=Icon buddy=title"}));
-    EXPECT_TRUE(log.lines.empty()) << log.All();
+    EXPECT_TRUE(log.Lines().empty()) << log.All();
 
     SceneObject* plain = engine.CreateObject("Plain");
     EXPECT_EQ(Templates::Clone(*plain, nullptr), nullptr);

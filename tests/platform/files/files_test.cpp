@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/log.h"
+#include "tests/support/log_capture.h"
 
 namespace eng {
 namespace {
@@ -24,20 +24,12 @@ std::vector<std::uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()
 class FilesTest : public ::testing::Test {
 protected:
     FilesTest() {
-        SetLogEchoLevel(LogKind::Assert);
-        logId_ = AddLogListener([this](const LogEvent& e) { logs.push_back(e.message); });
         std::string pattern = std::filesystem::temp_directory_path().string() + "/files_test.XXXXXX";
         dir = mkdtemp(pattern.data());
     }
-    ~FilesTest() override {
-        RemoveLogListener(logId_);
-        std::filesystem::remove_all(dir);
-    }
+    ~FilesTest() override { std::filesystem::remove_all(dir); }
+    testsupport::LogCapture logs;
     std::string dir;
-    std::vector<std::string> logs;
-
-private:
-    int logId_ = 0;
 };
 
 TEST_F(FilesTest, WriteAppendAndReadBackBytes) {
@@ -55,7 +47,7 @@ TEST_F(FilesTest, WriteAppendAndReadBackBytes) {
     EXPECT_EQ(Files::ReadText(dir + "/new.part"), "x");
 
     EXPECT_EQ(Files::ReadBytes(dir + "/missing"), std::nullopt);
-    EXPECT_TRUE(logs.empty());  // a missing file is an answer, not a fault
+    EXPECT_TRUE(logs.Lines().empty());  // a missing file is an answer, not a fault
 }
 
 TEST_F(FilesTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
@@ -66,7 +58,7 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeAndLeavesNoTemporaryFile) {
     EXPECT_EQ(Files::List(dir), (std::vector<std::string>{"Data.txt"}));
 
     EXPECT_FALSE(Files::WriteAtomic(dir + "/no/such/folder/Data.txt", "x"));
-    EXPECT_FALSE(logs.empty());
+    EXPECT_FALSE(logs.Lines().empty());
     EXPECT_FALSE(Files::Exists(dir + "/no"));
 }
 
@@ -154,9 +146,9 @@ TEST_F(FilesTest, TemporaryFilesHaveOneNamePerTargetAndGoAtStartUp) {
     EXPECT_EQ(Files::List(dir),
               (std::vector<std::string>{".tmp", "folder.tmp", "notes.tmp-draft", "prefs.json.tmp", "zarnPhone"}));
     // While held, a write to that target fails instead of sharing the file.
-    logs.clear();
+    logs.Clear();
     EXPECT_FALSE(Files::WriteAtomic(dir + "/prefs.json", "mine"));
-    EXPECT_EQ(logs.size(), 1u);
+    EXPECT_EQ(logs.Lines().size(), 1u);
     EXPECT_EQ(Files::ReadText(dir + "/prefs.json.tmp"), "still being written");
     ::close(held);
     EXPECT_TRUE(Files::WriteAtomic(dir + "/prefs.json", "mine"));

@@ -4,6 +4,7 @@
 
 #include "platform/render/renderer.h"
 #include "tests/platform/ui/ui_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace eng::uitest {
 namespace {
@@ -109,13 +110,11 @@ TEST_F(CameraTest, CaptureOfAKnownCanvasKeepsColoursAndAlpha) {
 
 TEST_F(CameraTest, RenderFailsCleanlyWithoutAUsableTarget) {
     auto* cam = engine().CreateObject("Camera4")->AddComponent<Camera>();
-    std::vector<std::string> logs;
-    const int id = AddLogListener([&](const LogEvent& e) { logs.push_back(e.message); });
+    testsupport::LogCapture logs;
     EXPECT_FALSE(cam->Render());
     cam->targetTexture = std::make_shared<Texture>(Renderer::Get().MaxTargetSize() + 1, 4);
     EXPECT_FALSE(cam->Render());
-    RemoveLogListener(id);
-    EXPECT_EQ(logs.size(), 2u);
+    EXPECT_EQ(logs.Lines().size(), 2u);
     EXPECT_EQ(Camera::FindByName("Camera4"), cam);
 }
 

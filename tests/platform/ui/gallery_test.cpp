@@ -3,6 +3,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/templates.h"
 #include "tests/platform/ui/ui_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace eng::uitest {
 namespace {
@@ -12,12 +13,8 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         Resources::SetRoots({std::string(PD_SOURCE_DIR) + "/assets"});
-        listener_ = AddLogListener([this](const LogEvent& e) {
-            if (e.kind != LogKind::Log) problems.push_back(e.message);
-        });
     }
     void TearDown() override {
-        RemoveLogListener(listener_);
         Resources::ClearCache();
         UiTest::TearDown();
     }
@@ -25,17 +22,14 @@ protected:
     std::size_t Count(SceneObject& root) {
         return root.GetComponentsInChildren<T>(true).size();
     }
-    std::vector<std::string> problems;
-
-private:
-    int listener_ = 0;
+    testsupport::LogCapture problems{LogKind::Warning};
 };
 
 TEST_F(GalleryTest, ShowsEveryWidgetAndEveryLanguageWithItsOwnGlyphs) {
     SceneObject* g = BuildGallery(canvasObject);
     ASSERT_NE(g, nullptr);
     Step(2);
-    EXPECT_EQ(problems, std::vector<std::string>{});
+    EXPECT_EQ(problems.Lines(), std::vector<std::string>{});
 
     EXPECT_GT(Count<Image>(*g), 0u);
     EXPECT_GT(Count<RawImage>(*g), 0u);

@@ -10,6 +10,7 @@
 #include "core/UIBase.h"
 #include "core_test_support.h"
 #include "platform/android/desktop_sdk.h"
+#include "tests/support/game_statics.h"
 
 namespace {
 
@@ -32,15 +33,11 @@ protected:
     AdGateTest() {
         sdk_ = eng::android::DesktopSdk::Install(data().string());
         sdk_->UseManualClock(true);
-        Reset();
+        testsupport::ResetGameStatics();
     }
     ~AdGateTest() override {
         sdk_->Uninstall();
-        Reset();
-    }
-    static void Reset() {
-        GameManager::AdsCallBack.Clear();
-        UIBase::playerData = PlayerData{};
+        testsupport::ResetGameStatics();
     }
 
     // Steps frames for `seconds`, draining the queue as GameManager does, and tells when
@@ -89,7 +86,7 @@ TEST_F(AdGateTest, InterstitialContinuesOnceByTheFirstOfCloseAndFallback) {
     Holder* host = o->AddComponent<Holder>();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Reset();
+        testsupport::ResetGameStatics();
         sdk_->ClearCalls();
         ASSERT_TRUE(sdk_->Configure({{"interstitial", {{"ready", c.ready}, {"outcome", c.outcome}, {"delayMs", 0}}}}));
         UIBase::playerData.iscp = c.iscp;
@@ -141,7 +138,7 @@ TEST_F(AdGateTest, RewardedQueuesTheGrantOnceOrSaysNoneWasReady) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Reset();
+        testsupport::ResetGameStatics();
         sdk_->ClearCalls();
         ASSERT_TRUE(sdk_->Configure({{"rewarded", {{"ready", c.ready}, {"outcome", c.outcome}, {"delayMs", 0}}}}));
         UIBase::playerData.isjl = c.isjl;

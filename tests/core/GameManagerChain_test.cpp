@@ -15,6 +15,7 @@
 #include "server/CloudSave.h"
 #include "server/Network.h"
 #include "tests/support/game_server_settings.h"
+#include "tests/support/game_statics.h"
 #include "tests/support/loopback_fixture.h"
 
 namespace {
@@ -27,8 +28,7 @@ protected:
     void SetUp() override {
         LoopbackFixture::SetUp();
         testsupport::PointClientAt(*server_, 1);
-        GameManager::AdsCallBack.Clear();
-        UIBase::playerData = PlayerData{};
+        testsupport::ResetGameStatics();
         sdk_ = eng::android::DesktopSdk::Install(dataDir_.string());
         sdk_->Configure({{"init", {{"delayMs", 0}}}, {"login", {{"delayMs", 0}}}});
         uid_ = sdk_->GuestUserId();
@@ -36,7 +36,7 @@ protected:
     void TearDown() override {
         sdk_->Uninstall();
         LoopbackFixture::TearDown();
-        GameManager::AdsCallBack.Clear();
+        testsupport::ResetGameStatics();
         Network::ResetInstance();
         BrenloFW::BnlFWSettings::ResetInstance();
     }

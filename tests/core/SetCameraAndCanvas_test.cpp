@@ -13,6 +13,7 @@
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/ui_system.h"
+#include "tests/support/game_statics.h"
 
 namespace {
 
@@ -25,13 +26,11 @@ protected:
         eng::RegisterUiComponents();
         RegisterCoreComponents();
         eng::Resources::SetRoots({std::string(PD_SOURCE_DIR) + "/assets"});
-        UIBase::playerData = PlayerData{};
-        UIBase::PanelList.Clear();
-        GameManager::AdsCallBack.Clear();
+        testsupport::ResetGameStatics();
     }
     ~FirstSceneTest() override {
         eng::Screen::SetSize(0, 0);
-        GameManager::AdsCallBack.Clear();
+        testsupport::ResetGameStatics();
     }
 
     eng::SceneObject* Load() { return eng::Templates::Instantiate("Scenes/Main", nullptr); }

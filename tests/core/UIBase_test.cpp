@@ -19,6 +19,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "tests/support/game_statics.h"
 
 namespace {
 
@@ -68,8 +69,7 @@ protected:
         eng::ComponentRegistry::Register<ChildProbe>("ChildProbe");
         eng::Resources::SetRoots({assets().string(), std::string(PD_SOURCE_DIR) + "/assets"});
         g_events.clear();
-        UIBase::PanelList.Clear();
-        UIBase::playerData = PlayerData{};
+        testsupport::ResetGameStatics();
         Panel(UIPanelType::UIMain, "main", /*hiddenChild=*/true);
         Panel(UIPanelType::UISetting, "setting", true);
         Panel(UIPanelType::UIPK, "pk", false);
@@ -77,7 +77,7 @@ protected:
         canvasMain_ = engine_.CreateObject("CanvasMain");
     }
     ~UIBaseTest() override {
-        UIBase::PanelList.Clear();
+        testsupport::ResetGameStatics();
         eng::Device::ForceReachability(std::nullopt);
     }
 

@@ -41,6 +41,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_system.h"
 #include "tables/SlotTables.h"
+#include "tests/support/game_statics.h"
 
 namespace {
 
@@ -83,11 +84,7 @@ public:
     void Boot() {
         engine_.reset();
         eng::EventSystem::Reset();
-        UIBase::PanelList.Clear();
-        UIBase::playerData = PlayerData{};
-        GameManager::AdsCallBack.Clear();
-        GameManager::jumpTipList.clear();
-        GameManager::JumpTipUI = 0;
+        testsupport::ResetGameStatics();
         // A fresh process starts with no atlas; the last boot's would count towards this one's peak.
         for (std::string_view name : kAtlasNames)
             for (bool icons : {false, true})

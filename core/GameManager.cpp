@@ -144,13 +144,10 @@ void GameManager::StopAudio() {
 void GameManager::InitSDK() {
     eng::Ref<GameManager> self(this);
     // The SDK may answer on its own thread: only queue the continuation.
-    BrenloSDK::BrenloApp::GetInitState(BrenloSDK::SDKCallbackListener::Create(
-        [self](std::string adid, bool is_organic, std::string network, std::string adgroup) {
-            AdsCallBack.Enqueue([self, adid = std::move(adid), is_organic, network = std::move(network),
-                                 adgroup = std::move(adgroup)] {
-                if (GameManager* gm = self.Get()) gm->Result(adid, is_organic, network, adgroup);
-            });
-        }));
+    BrenloSDK::BrenloApp::GetInitState(BrenloSDK::SDKCallbackListener::Create(eng::OnMainThread(
+        [self](const std::string& adid, bool is_organic, const std::string& network, const std::string& adgroup) {
+            if (GameManager* gm = self.Get()) gm->Result(adid, is_organic, network, adgroup);
+        })));
 }
 
 void GameManager::Result(const std::string& adid, bool is_organic, const std::string& network,
@@ -171,17 +168,13 @@ void GameManager::Result(const std::string& adid, bool is_organic, const std::st
 
 void GameManager::SdkLogin() {
     eng::Ref<GameManager> self(this);
-    auto onSuccess = [self](int /*code*/, std::string uid) {
-        AdsCallBack.Enqueue([self, uid = std::move(uid)] {
-            eng::Log("EEEE");
-            if (GameManager* gm = self.Get()) gm->StartChain(uid);
-        });
-    };
-    auto onFail = [self](int /*code*/, std::string /*error*/) {
-        AdsCallBack.Enqueue([self] {
-            if (GameManager* gm = self.Get()) gm->GuestLoginFailed();
-        });
-    };
+    auto onSuccess = eng::OnMainThread([self](int /*code*/, const std::string& uid) {
+        eng::Log("EEEE");
+        if (GameManager* gm = self.Get()) gm->StartChain(uid);
+    });
+    auto onFail = eng::OnMainThread([self](int /*code*/, const std::string& /*error*/) {
+        if (GameManager* gm = self.Get()) gm->GuestLoginFailed();
+    });
     BrenloSDK::BrenloApp::GuestLogin(BrenloSDK::OnLoginListener::Create(onSuccess, onFail));
 }
 

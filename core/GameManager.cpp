@@ -17,6 +17,7 @@
 #include "platform/http/json_fields.h"
 #include "platform/tween/tweens.h"
 #include "sdk/BrenloApp.h"
+#include "server/Network.h"
 
 namespace {
 
@@ -68,6 +69,8 @@ std::uint64_t NextChain() {
 }
 
 }  // namespace
+
+GameManager::GameManager() : network(BrenloFW::Network::instance) {}
 
 AtlasField* GameManager::AtlasByName(std::string_view name, bool icons) {
     for (const AtlasName& a : AtlasNames())

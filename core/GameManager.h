@@ -14,10 +14,12 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/scene_object.h"
-#include "server/Network.h"
 
 namespace eng {
 class AudioSource;
+}
+namespace BrenloFW {
+class Network;  // the game-server client
 }
 class UIManager;
 
@@ -36,7 +38,7 @@ class UIManager;
 // 1 s when the guest login or the chain has succeeded; each kind of failure is logged once.
 class GameManager final : public eng::Component {
 public:
-    GameManager() = default;
+    GameManager();
 
     // [Instance]
     eng::Ref<eng::SceneObject> manager;  // host object "GameManager", set by InitGameManager
@@ -45,7 +47,7 @@ public:
     std::shared_ptr<eng::AudioClip> huanzhuang;  // "Music/change", item cells
     std::shared_ptr<eng::AudioClip> btn;         // "Music/btn", buttons
     eng::Ref<eng::AudioSource> musibg;           // looping music source, made by addMusic
-    BrenloFW::Network& network = BrenloFW::Network::instance;  // the game-server client
+    BrenloFW::Network& network;  // the game-server client, Network::instance
 
     // [Statics]
     static inline eng::Ref<GameManager> instance;

@@ -15,8 +15,6 @@ namespace AdGate {
 
 using BrenloSDK::BrenloApp;
 
-constexpr int kTabCoolDown = 120;  // seconds of the one-second ticker
-
 void Interstitial(eng::Component* host, const std::string& readyKey, const std::string& playKey,
                   std::function<void()> continuation, InterstitialRules rules) {
     // Set and read on the main thread only: the ad's close reaches it through the queue.
@@ -57,7 +55,7 @@ void TabInterstitial(eng::Component& tab, std::function<void()> show) {
         &tab, "int_changeparts_ready", "int_changeparts_play",
         [show = std::move(show)] {
             if (show) show();
-            UIManager::TimeCp = kTabCoolDown;
+            UIManager::TimeCp = UIManager::kTabCoolDown;
         },
         {.boughtOffSkips = false, .safe = true, .fallbackWhenNone = true});
 }

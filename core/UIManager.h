@@ -25,8 +25,10 @@ class UIManager : public UIBase {
 public:
     UIManager();
 
+    // Seconds of the one-second ticker without a tab interstitial, from start-up and after each one.
+    static constexpr int kTabCoolDown = 120;
     // Interstitial cool-down in seconds; the ticker counts it down on non-organic installs.
-    static inline int TimeCp = 120;
+    static inline int TimeCp = kTabCoolDown;
     int uiMainTime = 0;  // ticks since the last red-dot check
     int GcTime = 0;      // ticks since the last memory collection
 

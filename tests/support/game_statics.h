@@ -14,7 +14,7 @@ inline void ResetGameStatics() {
     GameManager::isbool = true;
     GameManager::JumpTipUI = 0;
     GameManager::jumpTipList.clear();
-    UIManager::TimeCp = 120;
+    UIManager::TimeCp = UIManager::kTabCoolDown;
 }
 
 }  // namespace testsupport

@@ -47,7 +47,7 @@ public:
     std::shared_ptr<eng::AudioClip> huanzhuang;  // "Music/change", item cells
     std::shared_ptr<eng::AudioClip> btn;         // "Music/btn", buttons
     eng::Ref<eng::AudioSource> musibg;           // looping music source, made by addMusic
-    BrenloFW::Network& network;  // the game-server client, Network::instance
+    BrenloFW::Network& network;                  // the game-server client, Network::instance
 
     // [Statics]
     static inline eng::Ref<GameManager> instance;

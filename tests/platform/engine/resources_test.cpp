@@ -266,7 +266,8 @@ TEST_F(ResourcesTest, PicturesOverThePixelCapAreRefusedWithOneWarning) {
     const std::string file = dir.Write("zarnPhone/9.png", huge);
     EXPECT_EQ(Resources::LoadPngFile(file), nullptr);
     ASSERT_EQ(log.Lines().size(), 1u) << log.All();
-    EXPECT_NE(log.Lines()[0].find("16000x16000 is over the limit of 67108864 pixels"), std::string::npos) << log.Lines()[0];
+    EXPECT_NE(log.Lines()[0].find("16000x16000 is over the limit of 67108864 pixels"), std::string::npos)
+        << log.Lines()[0];
 
     // The cap is a setting; atlases obey it too.
     Resources::SetMaxImagePixels(64 * 32 - 1);

@@ -1,5 +1,7 @@
 #include "core/PlayerData.h"
 
+#include <algorithm>
+#include <cstring>
 #include <deque>
 #include <type_traits>
 
@@ -328,9 +330,86 @@ private:
 // ---------------------------------------------------------------------------------
 // Reading
 
+// Where the members a reader wants sit in each class the stream defines, worked out
+// once per class rather than by name for every object: a save holds hundreds of dolls
+// and pairs of one class. Found as Document::Member finds them: the expected position
+// first, then the first member of that name.
+template <std::size_t N>
+class MemberTable {
+public:
+    using Names = std::array<std::string_view, N>;
+    using Positions = std::array<int32_t, N>;  // -1: the class has no such member
+
+    MemberTable(const nrbf::Document& doc, std::string_view plainName, const Names& names)
+        : doc_(doc), plainName_(plainName), names_(names) {}
+
+    // Null unless o is a class object of the wanted name.
+    const Positions* For(const nrbf::Object& o) {
+        if (o.kind != nrbf::Object::Kind::Class) return nullptr;
+        if (o.classIndex >= classes_.size()) classes_.resize(o.classIndex + 1);
+        Entry& e = classes_[o.classIndex];
+        if (!e.known) {
+            const nrbf::ClassInfo& info = doc_.ClassOf(o);
+            e.known = true;
+            e.matches = info.plainName == plainName_;
+            for (std::size_t k = 0; k < N; ++k) e.at[k] = Position(info.memberNames, k);
+        }
+        return e.matches ? &e.at : nullptr;
+    }
+
+    const nrbf::Value* Member(const nrbf::Object& o, const Positions& at, std::size_t k) const {
+        return at[k] < 0 ? nullptr : &doc_.Values(o)[static_cast<std::size_t>(at[k])];
+    }
+    std::string_view Name(std::size_t k) const { return names_[k]; }
+
+private:
+    struct Entry {
+        bool known = false;
+        bool matches = false;
+        Positions at{};
+    };
+
+    int32_t Position(const std::vector<std::string_view>& members, std::size_t k) const {
+        if (k < members.size() && members[k] == names_[k]) return static_cast<int32_t>(k);
+        for (std::size_t i = 0; i < members.size(); ++i)
+            if (members[i] == names_[k]) return static_cast<int32_t>(i);
+        return -1;
+    }
+
+    const nrbf::Document& doc_;
+    std::string_view plainName_;
+    Names names_;
+    std::vector<Entry> classes_;  // by class index
+};
+
+bool IsAscii(std::string_view s) {
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, s.data() + i, 8);
+        if (word & 0x8080808080808080u) return false;
+    }
+    for (; i < s.size(); ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
+    return true;
+}
+
+constexpr std::size_t kDollFields = [] {
+    std::size_t n = 0;
+    ItemData::ForEachSavedField([&](const char*) { ++n; });
+    return n;
+}();
+
+constexpr MemberTable<kDollFields>::Names kDollFieldNames = [] {
+    MemberTable<kDollFields>::Names names{};
+    std::size_t k = 0;
+    ItemData::ForEachSavedField([&](const char* name) { names[k++] = name; });
+    return names;
+}();
+
 class Decoder {
 public:
-    explicit Decoder(const nrbf::Document& doc) : doc_(doc) {}
+    explicit Decoder(const nrbf::Document& doc) : doc_(doc), dolls_(doc, "ItemData", kDollFieldNames) {}
 
     bool Run(PlayerData& out) {
         const nrbf::Object* root = doc_.FindClass(doc_.rootId(), "PlayerData");
@@ -446,15 +525,22 @@ private:
         }
         if (!array) return Fail(what, " has a HashSize but no KeyValuePairs");
         out.Reserve(array->count);
+        MemberTable<2> pairShape(doc_, kPair, {"key", "value"});
+        typename Map::value_type::first_type key{};
         for (const nrbf::Value& element : doc_.Values(*array)) {
-            const nrbf::Object* pair = element.kind == nrbf::Value::Kind::Object ? doc_.FindClass(element.id, kPair) : nullptr;
-            if (!pair) return Fail(what, " holds an element that is not a " + kPair);
-            const nrbf::Value* key = doc_.Member(*pair, "key", 0);
-            const nrbf::Value* value = doc_.Member(*pair, "value", 1);
-            if (!key || !value) return Fail(what, " holds a pair without key or value");
-            typename Map::value_type entry;
-            if (!Key(what, *key, entry.first) || !Item(what, *value, entry.second)) return false;
-            if (!out.Insert(entry.first, std::move(entry.second))) return Fail(what, " holds a key twice");
+            const nrbf::Object* pair = element.kind == nrbf::Value::Kind::Object ? doc_.Find(element.id) : nullptr;
+            const auto* at = pair ? pairShape.For(*pair) : nullptr;
+            if (!at) return Fail(what, " holds an element that is not a " + kPair);
+            const nrbf::Value* k = pairShape.Member(*pair, *at, 0);
+            const nrbf::Value* value = pairShape.Member(*pair, *at, 1);
+            if (!k || !value) return Fail(what, " holds a pair without key or value");
+            if (!Key(what, *k, key)) return false;
+            // The value is read straight into its entry; a key seen before fails the
+            // whole record, so what it does to the older entry does not matter.
+            const std::size_t before = out.size();
+            auto& entry = out[key];
+            if (!Item(what, *value, entry)) return false;
+            if (out.size() == before) return Fail(what, " holds a key twice");
         }
         return true;
     }
@@ -477,29 +563,34 @@ private:
         if (v.kind == nrbf::Value::Kind::Null) return true;
         const nrbf::Object* o = v.kind == nrbf::Value::Kind::Object ? doc_.Find(v.id) : nullptr;
         if (!o || o->kind != nrbf::Object::Kind::String) return Fail(what, " holds a value that is not a string");
-        out = doc_.Text(*o);
+        // Plain ASCII, nearly every saved text, needs no repair: copied once, no temporary.
+        if (IsAscii(o->bytes)) out.assign(o->bytes);
+        else out = doc_.Text(*o);
         return true;
     }
 
+    // out is a new entry: every text still empty.
     bool Item(std::string_view what, const nrbf::Value& v, ItemData& out) {
-        out = ItemData{};
         if (v.kind == nrbf::Value::Kind::Null) return true;
-        const nrbf::Object* o = v.kind == nrbf::Value::Kind::Object ? doc_.FindClass(v.id, "ItemData") : nullptr;
-        if (!o) return Fail(what, " holds a value that is not an ItemData");
-        std::size_t index = 0;
+        const nrbf::Object* o = v.kind == nrbf::Value::Kind::Object ? doc_.Find(v.id) : nullptr;
+        const auto* at = o ? dolls_.For(*o) : nullptr;
+        if (!at) return Fail(what, " holds a value that is not an ItemData");
+        std::size_t k = 0;
         bool ok = true;
         ItemData::ForEachSavedField(
-            [&](const char* name, std::string& text) {
+            [&](const char*, std::string& text) {
                 if (!ok) return;
-                const nrbf::Value* m = doc_.Member(*o, name, index++);
-                if (!m) ok = Fail(std::string("ItemData has no member ") + name);
-                else ok = Item(name, *m, text);
+                const nrbf::Value* m = dolls_.Member(*o, *at, k);
+                if (!m) ok = Fail(std::string("ItemData has no member ").append(dolls_.Name(k)));
+                else ok = Item(dolls_.Name(k), *m, text);
+                ++k;
             },
             out);
         return ok;
     }
 
     const nrbf::Document& doc_;
+    MemberTable<kDollFields> dolls_;
     std::string error_;
 };
 
@@ -535,9 +626,9 @@ std::optional<PlayerData> DecodePlayerData(std::span<const uint8_t> bytes, std::
         if (error) *error = parsed.error;
         return std::nullopt;
     }
-    PlayerData fresh;
+    std::optional<PlayerData> fresh(std::in_place);
     Decoder decoder(*parsed.document);
-    if (!decoder.Run(fresh)) {
+    if (!decoder.Run(*fresh)) {
         if (error) *error = decoder.error();
         return std::nullopt;
     }

@@ -41,9 +41,9 @@ public:
     bool operator==(const ItemData&) const = default;
 
     // Calls f(name, text of each record...) for each saved text in declaration order
-    // (tints skipped).
+    // (tints skipped). With no records, at compile time too.
     template <class F, class... Self>
-    static void ForEachSavedField(F&& f, Self&... d) {
+    static constexpr void ForEachSavedField(F&& f, Self&... d) {
         f("afterHair", d.afterHair...);
         f("body", d.body...);
         f("hair", d.hair...);

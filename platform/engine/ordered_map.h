@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -20,23 +21,22 @@ public:
     using const_iterator = typename std::vector<value_type>::const_iterator;
 
     // Returns true when the key was new.
+    // One hash lookup either way: loading a save inserts hundreds of keys.
     bool Insert(const K& key, V value) {
-        auto it = index_.find(key);
-        if (it != index_.end()) {
+        auto [it, isNew] = index_.try_emplace(key, entries_.size());
+        if (!isNew) {
             entries_[it->second].second = std::move(value);
             return false;
         }
-        index_.emplace(key, entries_.size());
         entries_.emplace_back(key, std::move(value));
         return true;
     }
 
     // Like std::map::operator[]: appends a default value for a new key.
     V& operator[](const K& key) {
-        auto it = index_.find(key);
-        if (it != index_.end()) return entries_[it->second].second;
-        index_.emplace(key, entries_.size());
-        entries_.emplace_back(key, V{});
+        auto [it, isNew] = index_.try_emplace(key, entries_.size());
+        if (!isNew) return entries_[it->second].second;
+        entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple());
         return entries_.back().second;
     }
 

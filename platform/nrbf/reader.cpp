@@ -21,9 +21,15 @@ std::optional<bool> Value::AsBoolean() const {
 }
 
 const Object* Document::Find(std::int32_t id) const {
+    // Ids this near zero are never in the map.
     if (id > 0 && static_cast<std::size_t>(id) < denseIds_.size()) {
         const std::uint32_t slot = denseIds_[static_cast<std::size_t>(id)];
-        return slot != 0 ? &objects_[slot - 1] : nullptr;  // ids this low are never in the map
+        return slot != 0 ? &objects_[slot - 1] : nullptr;
+    }
+    const std::int64_t minus = -static_cast<std::int64_t>(id);
+    if (minus > 0 && static_cast<std::uint64_t>(minus) < negativeIds_.size()) {
+        const std::uint32_t slot = negativeIds_[static_cast<std::size_t>(minus)];
+        return slot != 0 ? &objects_[slot - 1] : nullptr;
     }
     auto it = sparseIds_.find(id);
     return it == sparseIds_.end() ? nullptr : &objects_[it->second];
@@ -179,10 +185,12 @@ private:
         if (doc_.objects_.size() >= opt_.limits.maxObjects) return Fail("too many objects");
         if (o.id == 0) return Fail("object id 0");
         index = static_cast<std::uint32_t>(doc_.objects_.size());
-        // Ids up to the stream's length fit the table: a table of four bytes per input byte at most.
-        if (o.id > 0 && static_cast<std::size_t>(o.id) <= in_.size()) {
-            auto& dense = doc_.denseIds_;
-            const auto at = static_cast<std::size_t>(o.id);
+        // Ids up to the stream's length either side of zero fit the tables: four bytes per
+        // input byte each at most.
+        const std::int64_t magnitude = o.id > 0 ? o.id : -static_cast<std::int64_t>(o.id);
+        if (static_cast<std::uint64_t>(magnitude) <= in_.size()) {
+            auto& dense = o.id > 0 ? doc_.denseIds_ : doc_.negativeIds_;
+            const auto at = static_cast<std::size_t>(magnitude);
             if (at >= dense.size()) dense.resize(std::max(at + 1, std::min(dense.size() * 2 + 64, in_.size() + 1)), 0);
             if (dense[at] != 0) return Fail("duplicate object id " + std::to_string(o.id));
             dense[at] = index + 1;

@@ -97,9 +97,10 @@ private:
     std::vector<Object> objects_;
     std::vector<Value> values_;
     std::deque<ClassInfo> classes_;  // stable while nested records add classes
-    // Writers number objects 1, 2, 3...: those ids index a table (index + 1, 0 for none),
-    // any other id goes to the map.
+    // Writers number objects 1, 2, 3... and value types -1, -2, -3...: those ids index
+    // a table each (index + 1, 0 for none), any other id goes to the map.
     std::vector<std::uint32_t> denseIds_;
+    std::vector<std::uint32_t> negativeIds_;  // by -id
     std::unordered_map<std::int32_t, std::uint32_t> sparseIds_;
 };
 

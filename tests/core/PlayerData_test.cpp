@@ -67,4 +67,88 @@ TEST(PlayerDataTest, HairTintsAreNotSaved) {
     }
 }
 
+// A small record whose keys and member names are easy to find in the stream.
+PlayerData Patchable() {
+    PlayerData p;
+    p.ListData.Insert("k1", SampleDoll(1));
+    p.ListData.Insert("k2", SampleDoll(2));
+    p.UnLock.Insert("u1", "v1");
+    p.UnLock.Insert("u2", "v2");
+    return p;
+}
+
+// Swaps every length-prefixed text `from` for `to` (same length); there must be one.
+void Patch(std::vector<uint8_t>& bytes, const std::string& from, const std::string& to) {
+    ASSERT_EQ(from.size(), to.size());
+    const std::string needle = static_cast<char>(from.size()) + from;
+    const std::string text(bytes.begin(), bytes.end());
+    std::size_t at = text.find(needle);
+    ASSERT_NE(at, std::string::npos) << from;
+    for (; at != std::string::npos; at = text.find(needle, at + 1))
+        std::copy(to.begin(), to.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at + 1));
+}
+
+TEST(PlayerDataTest, DamagedRecordsAreRefusedWithTheReason) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> patches;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a doll lacks a layer", {{"shoes", "shoez"}}, "ItemData has no member shoes"},
+        {"a doll lacks its name", {{"name", "nama"}}, "ItemData has no member name"},
+        {"two dolls under one key", {{"k2", "k1"}}, "ListData holds a key twice"},
+        {"two locks under one key", {{"u2", "u1"}}, "UnLock holds a key twice"},
+        {"pairs lack their value", {{"value", "valu_"}}, "ListData holds a pair without key or value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes = EncodePlayerData(Patchable());
+        for (const auto& [from, to] : c.patches) Patch(bytes, from, to);
+        std::string error;
+        EXPECT_FALSE(DecodePlayerData(bytes, &error).has_value());
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+}
+
+// Members are found by name: a writer that orders them otherwise still loads.
+TEST(PlayerDataTest, DollMembersAreReadByNameNotPosition) {
+    std::vector<uint8_t> bytes = EncodePlayerData(Patchable());
+    Patch(bytes, "hair", "h#ir");
+    Patch(bytes, "face", "hair");
+    Patch(bytes, "h#ir", "face");
+    std::string error;
+    std::optional<PlayerData> back = DecodePlayerData(bytes, &error);
+    ASSERT_TRUE(back.has_value()) << error;
+    for (int n : {1, 2}) {
+        const ItemData& doll = *back->ListData.Find("k" + std::to_string(n));
+        EXPECT_EQ(doll.hair, SampleDoll(n).face);
+        EXPECT_EQ(doll.face, SampleDoll(n).hair);
+        EXPECT_EQ(doll.body, SampleDoll(n).body);
+    }
+}
+
+// Bytes that are not UTF-8 read as U+FFFD, as .NET reads them; the rest is kept as written.
+TEST(PlayerDataTest, TextsWithBrokenUtf8AreRepairedOnLoad) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Doll 1", "Doll 1"},
+        {"Doll \xC3\xBC\xE4\xB8\xAD and more", "Doll \xC3\xBC\xE4\xB8\xAD and more"},
+        {"ab\xFF" "cd", "ab\xEF\xBF\xBD" "cd"},
+        {"1234567\x80" "abcdefgh", "1234567\xEF\xBF\xBD" "abcdefgh"},  // inside the first eight bytes
+        {"12345678\x80", "12345678\xEF\xBF\xBD"},                       // in the tail
+    };
+    for (const auto& [written, read] : cases) {
+        PlayerData p;
+        ItemData doll;
+        doll.name = written;
+        p.ListData.Insert(written, doll);
+        p.UnLock.Insert("1.1", written);
+        PlayerData back = RoundTrip(p);
+        ASSERT_EQ(back.ListData.size(), 1u);
+        EXPECT_EQ(back.ListData.at_index(0).first, read);
+        EXPECT_EQ(back.ListData.at_index(0).second.name, read);
+        EXPECT_EQ(*back.UnLock.Find("1.1"), read);
+    }
+}
+
 }  // namespace

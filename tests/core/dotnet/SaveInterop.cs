@@ -3,10 +3,11 @@
 //   SaveInterop roundtrip IN OUT   read IN, write the same record to OUT
 //   SaveInterop default OUT        write a new record
 //   SaveInterop sample OUT         write a record built here (removals, nulls, tints)
-//   SaveInterop bench IN N         time N loads and N saves of IN
+//   SaveInterop bench IN N         median time of a load and a save of IN, over rounds of N
 using System;
 using System.Collections.Generic;
 using System.Diagnostics;
+using System.Globalization;
 using System.IO;
 using System.Runtime.Serialization.Formatters.Binary;
 
@@ -126,6 +127,30 @@ static class SaveInterop {
         return p;
     }
 
+    // Prints the median microseconds of one load and of one save of the file over rounds
+    // of n each. A first round warms the JIT up and is not counted.
+    static void Bench(string path, int n) {
+        const int rounds = 7;
+        byte[] bytes = File.ReadAllBytes(path);
+        var formatter = new BinaryFormatter();
+        PlayerData p = null;
+        var load = new double[rounds];
+        var save = new double[rounds];
+        for (int r = -1; r < rounds; r++) {
+            var watch = Stopwatch.StartNew();
+            for (int i = 0; i < n; i++) p = (PlayerData)formatter.Deserialize(new MemoryStream(bytes, false));
+            double l = watch.Elapsed.TotalMilliseconds * 1000 / n;
+            watch.Restart();
+            for (int i = 0; i < n; i++) formatter.Serialize(new MemoryStream(), p);
+            double s = watch.Elapsed.TotalMilliseconds * 1000 / n;
+            if (r >= 0) { load[r] = l; save[r] = s; }
+        }
+        Array.Sort(load);
+        Array.Sort(save);
+        Console.WriteLine(string.Format(CultureInfo.InvariantCulture, "bytes {0} load {1:F1} us save {2:F1} us dolls {3} locks {4}",
+                                        bytes.Length, load[rounds / 2], save[rounds / 2], p.ListData.Count, p.UnLock.Count));
+    }
+
     static int Main(string[] args) {
         if (args.Length == 3 && args[0] == "roundtrip") {
             Save(args[2], Load(args[1]));
@@ -134,18 +159,7 @@ static class SaveInterop {
         } else if (args.Length == 2 && args[0] == "sample") {
             Save(args[1], Sample());
         } else if (args.Length == 3 && args[0] == "bench") {
-            int n = int.Parse(args[2]);
-            byte[] bytes = File.ReadAllBytes(args[1]);
-            var formatter = new BinaryFormatter();
-            PlayerData p = null;
-            var watch = Stopwatch.StartNew();
-            for (int i = 0; i < n; i++) p = (PlayerData)formatter.Deserialize(new MemoryStream(bytes));
-            double load = watch.Elapsed.TotalMilliseconds * 1000 / n;
-            watch.Restart();
-            for (int i = 0; i < n; i++) formatter.Serialize(new MemoryStream(), p);
-            double save = watch.Elapsed.TotalMilliseconds * 1000 / n;
-            Console.WriteLine("bytes {0} load {1:F1} us save {2:F1} us dolls {3} locks {4}", bytes.Length, load, save,
-                              p.ListData.Count, p.UnLock.Count);
+            Bench(args[1], int.Parse(args[2], CultureInfo.InvariantCulture));
         } else {
             Console.Error.WriteLine("usage: SaveInterop roundtrip IN OUT | default OUT | sample OUT | bench IN N");
             return 2;

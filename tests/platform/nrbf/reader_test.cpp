@@ -59,15 +59,17 @@ TEST(NrbfReaderTest, ReadsAGraphWithForwardReferences) {
 
 TEST(NrbfReaderTest, FindsObjectsByFarAndNegativeIds) {
     Bytes b = Stream([](Writer& w) {
-        w.BinaryArraySingle(1, 2, MemberType::AnyObject());
+        w.BinaryArraySingle(1, 3, MemberType::AnyObject());
         w.String(-5, "minus");
         w.String(1 << 30, "far");
+        w.String(-(1 << 30), "far minus");
     });
     ParseResult r = Parse(b, Options());
     ASSERT_TRUE(r.document) << r.error;
     EXPECT_EQ(r.document->Text(*r.document->Find(-5)), "minus");
     EXPECT_EQ(r.document->Text(*r.document->Find(1 << 30)), "far");
-    EXPECT_EQ(r.document->Find(-6), nullptr);
+    EXPECT_EQ(r.document->Text(*r.document->Find(-(1 << 30))), "far minus");
+    for (int32_t id : {-6, -1, 0, 2, INT32_MIN, INT32_MAX}) EXPECT_EQ(r.document->Find(id), nullptr) << id;
 }
 
 // Arrays nested inline, each holding the next one.

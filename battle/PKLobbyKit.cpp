@@ -15,8 +15,6 @@
 
 namespace PKLobbyKit {
 
-std::string Text(int id) { return Utility::GetLanguage(id, UIBase::playerData.currLanague); }
-
 void SetChildActive(eng::SceneObject* parent, std::string_view name, bool active) {
     if (eng::SceneObject* child = parent ? parent->FindChild(name) : nullptr) child->SetActive(active);
 }

@@ -21,9 +21,6 @@ struct Class_suit;
 // Main thread only.
 namespace PKLobbyKit {
 
-// Text `id` in the player's language.
-std::string Text(int id);
-
 // Shows or hides the child `name` of `parent`; nothing when either is missing.
 void SetChildActive(eng::SceneObject* parent, std::string_view name, bool active);
 

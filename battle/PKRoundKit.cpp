@@ -22,6 +22,4 @@ std::shared_ptr<eng::Sprite> WornSprite(const std::string& id, int* slot) {
     return atlas && *atlas ? (*atlas)->GetSprite(CutName(id)) : nullptr;
 }
 
-std::string Text(int id) { return Utility::GetLanguage(id, UIBase::playerData.currLanague); }
-
 }  // namespace PKRoundKit

@@ -20,8 +20,4 @@ std::string CutName(std::string_view spriteName);
 // or the picture is unknown (the caller logs: it knows whose id it was).
 std::shared_ptr<eng::Sprite> WornSprite(const std::string& id, int* slot = nullptr);
 
-// Text `id` in the player's language.
-std::string Text(int id);
-
-
 }  // namespace PKRoundKit

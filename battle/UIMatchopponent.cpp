@@ -1,6 +1,7 @@
 #include "battle/UIMatchopponent.h"
 
 #include "battle/PKLobbyKit.h"
+#include "core/PanelKit.h"
 #include "core/Utility.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/templates.h"
@@ -27,8 +28,8 @@ void UIMatchopponent::Deserialize(const eng::TemplateFields& fields) {
 }
 
 void UIMatchopponent::InitActive() {
-    if (eng::Text* t = tips.Get()) t->text = PKLobbyKit::Text(kTextMatching);
-    if (eng::Text* t = btnText.Get()) t->text = PKLobbyKit::Text(kTextCancel);
+    PanelKit::SetText(tips, kTextMatching);
+    PanelKit::SetText(btnText, kTextCancel);
 }
 
 void UIMatchopponent::InitStartAddEvent() {

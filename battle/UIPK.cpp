@@ -103,8 +103,8 @@ void UIPK::InitStartAddEvent() {
 }
 
 void UIPK::RefrshUI() {
-    if (eng::Text* t = title.Get()) t->text = PKLobbyKit::Text(kTextPK);
-    if (eng::Text* t = tiaozhan.Get()) t->text = PKLobbyKit::Text(kTextChallenge);
+    PanelKit::SetText(title, kTextPK);
+    PanelKit::SetText(tiaozhan, kTextChallenge);
 }
 
 void UIPK::InitActive() {
@@ -129,7 +129,7 @@ void UIPK::Update() {
     const int seconds = static_cast<int>(miao);
     s = (seconds < 10 ? "0" : "") + std::to_string(seconds);
     // The bracket is the time until the next attempt returns, not until all are back.
-    std::string text = PKLobbyKit::Text(kTextRemain) + ":" + std::to_string(data.PKRemain);
+    std::string text = PanelKit::Text(kTextRemain) + ":" + std::to_string(data.PKRemain);
     if (f != 0 || miao != 0) text += "(0" + std::to_string(static_cast<int>(f)) + ":" + s + ")";
     if (eng::Text* t = pkCountText.Get()) t->text = text;
     if (eng::Image* badge = ads.Get()) badge->gameObject().SetActive(data.PKRemain <= 0);

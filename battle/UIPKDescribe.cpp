@@ -52,15 +52,15 @@ void UIPKDescribe::Init() {
 }
 
 void UIPKDescribe::InitActive() {
-    if (eng::Text* t = title.Get()) t->text = PKLobbyKit::Text(kTextTheme);
-    if (eng::Text* t = tiaozhan.Get()) t->text = PKLobbyKit::Text(kTextChallenge);
+    PanelKit::SetText(title, kTextTheme);
+    PanelKit::SetText(tiaozhan, kTextChallenge);
 }
 
 void UIPKDescribe::RefrshUI() {
     InitActive();
     const Class_PK* theme = PK::list().Find(suitId);
     if (eng::Text* t = textInterface.Get())
-        t->text = theme ? PKLobbyKit::Text(static_cast<int>(theme->language)) : std::string();
+        t->text = theme ? PanelKit::Text(static_cast<int>(theme->language)) : std::string();
 }
 
 void UIPKDescribe::InitStartAddEvent() {

@@ -49,8 +49,8 @@ void UIPKFail::InitStartAddEvent() {
 }
 
 void UIPKFail::RefrshUI() {
-    if (eng::Text* t = title.Get()) t->text = PKRoundKit::Text(kTextFailed);
-    if (eng::Text* t = tiaozhan.Get()) t->text = PKRoundKit::Text(kTextChallenge);
+    PanelKit::SetText(title, kTextFailed);
+    PanelKit::SetText(tiaozhan, kTextChallenge);
 }
 
 void UIPKFail::InitActive() {}

@@ -68,9 +68,9 @@ void UIPKGetSuit::SetInfo(const Class_PK& classPk) {
 void UIPKGetSuit::InitActive() { RefrshUI(); }
 
 void UIPKGetSuit::RefrshUI() {
-    if (eng::Text* t = title.Get()) t->text = PKLobbyKit::Text(kTextThemeSuits);
-    if (eng::Text* t = nothankstext.Get()) t->text = PKLobbyKit::Text(kTextNoThanks);
-    if (eng::Text* t = drawnowText.Get()) t->text = PKLobbyKit::Text(kTextDraw);
+    PanelKit::SetText(title, kTextThemeSuits);
+    PanelKit::SetText(nothankstext, kTextNoThanks);
+    PanelKit::SetText(drawnowText, kTextDraw);
 }
 
 void UIPKGetSuit::InitStartAddEvent() {

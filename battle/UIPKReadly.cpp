@@ -36,10 +36,6 @@ std::optional<ModelType> ModelTypeFromName(std::string_view name) {
     return std::nullopt;
 }
 
-void SetText(const eng::Ref<eng::Text>& text, const std::string& value) {
-    if (eng::Text* t = text.Get()) t->text = value;
-}
-
 // A head sprite by name, or none (logged) so the template's head stays.
 void SetHead(const eng::Ref<eng::Image>& image, const std::string& name) {
     eng::Image* target = image.Get();
@@ -95,26 +91,26 @@ void UIPKReadly::Init() {
 
     const BrenloFW::Network::UserData& session = BrenloFW::Network::instance.userdata;
     if (!session.nickname.empty()) {
-        SetText(selfName, session.nickname);
+        PanelKit::SetText(selfName, session.nickname);
         SetHead(spritSelf, std::to_string(session.icon));
     }
     if (!pkName.empty()) {
-        SetText(otherName, pkName);
+        PanelKit::SetText(otherName, pkName);
         SetHead(spriteOther, icon);
     } else {
         std::string name = "#";
         for (int i = 0; i < 4; ++i) name += static_cast<char>('0' + Utility::Random(0, 10));
-        SetText(otherName, name);
+        PanelKit::SetText(otherName, name);
         SetHead(spriteOther, std::to_string(Utility::Random(0, 7)));
     }
 }
 
 void UIPKReadly::InitStartAddEvent() {
     if (PK::list().Find(PkId)) {
-        SetText(tips, PKRoundKit::Text(PkId + kThemeTextOffset));
+        PanelKit::SetText(tips, PkId + kThemeTextOffset);
     } else {
         eng::LogWarning("UIPKReadly: no theme " + std::to_string(PkId) + "; the question stays empty");
-        SetText(tips, "");
+        PanelKit::SetText(tips, "");
     }
     ApplyLabels();
     eng::Ref<UIPKReadly> ref(this);
@@ -155,8 +151,8 @@ void UIPKReadly::InitActive() {
 void UIPKReadly::UIDestroy() {}
 
 void UIPKReadly::ApplyLabels() {
-    SetText(title, PKRoundKit::Text(kTextPK));
-    SetText(finishText, PKRoundKit::Text(kTextFinish));
+    PanelKit::SetText(title, kTextPK);
+    PanelKit::SetText(finishText, kTextFinish);
 }
 
 void UIPKReadly::PlayClick() { PanelKit::PlayClick(); }
@@ -253,7 +249,7 @@ void UIPKReadly::TimeDown() {
     } else {
         CountDownTime -= 1;
     }
-    SetText(time, std::to_string(CountDownTime) + "s");
+    PanelKit::SetText(time, std::to_string(CountDownTime) + "s");
 }
 
 bool UIPKReadly::Shown(const eng::Ref<eng::SceneObject>& marker) {
@@ -266,7 +262,7 @@ void UIPKReadly::ShowReady(const eng::Ref<eng::SceneObject>& marker) {
     if (!o) return;
     o->SetActive(true);
     if (eng::SceneObject* label = o->FindChild("Text"))
-        if (auto* text = label->GetComponent<eng::Text>()) text->text = PKRoundKit::Text(kTextReady);
+        if (auto* text = label->GetComponent<eng::Text>()) text->text = PanelKit::Text(kTextReady);
 }
 
 void UIPKReadly::OpponentReady() {

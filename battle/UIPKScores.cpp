@@ -43,10 +43,6 @@ eng::Text* FindText(eng::SceneObject& root, const char* path) {
     return text;
 }
 
-void SetText(const eng::Ref<eng::Text>& text, const std::string& value) {
-    if (eng::Text* t = text.Get()) t->text = value;
-}
-
 }  // namespace
 
 void UIPKScores::Deserialize(const eng::TemplateFields& fields) {
@@ -64,8 +60,8 @@ void UIPKScores::Init() {
     PanelKit::SetShown(score, false);
     selfScore = FindText(gameObject(), "bg/scoresSelf/Text");
     aiScore = FindText(gameObject(), "bg/scoresAi/Text");
-    SetText(selfScore, "0");
-    SetText(aiScore, "0");
+    PanelKit::SetText(selfScore, "0");
+    PanelKit::SetText(aiScore, "0");
 }
 
 void UIPKScores::InitStartAddEvent() {
@@ -78,7 +74,7 @@ void UIPKScores::InitStartAddEvent() {
 }
 
 // The label turns from "Next" to "Continue" with the result; a language change keeps that.
-void UIPKScores::RefrshUI() { SetText(overText, PKRoundKit::Text(resultShown_ ? kTextContinue : kTextNext)); }
+void UIPKScores::RefrshUI() { PanelKit::SetText(overText, resultShown_ ? kTextContinue : kTextNext); }
 void UIPKScores::InitActive() { RefrshUI(); }
 void UIPKScores::UIDestroy() {}
 
@@ -154,12 +150,12 @@ void UIPKScores::ShowResult(int selfTotal, int aiTotal) {
     const bool won = aiTotal < selfTotal;
     if (eng::Toggle* badge = tog.Get()) badge->SetIsOn(!won);
     if (eng::Text* headline = title.Get()) {
-        headline->text = PKRoundKit::Text(won ? kTextVictory : kTextFailed);
+        headline->text = PanelKit::Text(won ? kTextVictory : kTextFailed);
         headline->color = eng::Color::White();
         if (auto* outline = headline->gameObject().GetComponent<eng::Outline>())
             outline->effectColor = won ? kVictoryOutline : kDefeatOutline;
     }
-    SetText(scoreText, won ? "+20" : "+5");
+    PanelKit::SetText(scoreText, won ? "+20" : "+5");
     PanelKit::SetShown(tog, true);
     PanelKit::SetShown(score, true);
     PanelKit::SetShown(over, true);

@@ -34,7 +34,7 @@ void UIPKWin::InitStartAddEvent() {
 }
 
 void UIPKWin::RefrshUI() {
-    if (eng::Text* t = title.Get()) t->text = PKRoundKit::Text(kTextVictory);
+    PanelKit::SetText(title, kTextVictory);
 }
 
 void UIPKWin::InitActive() {}

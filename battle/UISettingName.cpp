@@ -6,6 +6,7 @@
 #include "battle/UIPK.h"
 #include "core/AdGate.h"
 #include "core/GameManager.h"
+#include "core/PanelKit.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
 #include "platform/prefs/prefs.h"
@@ -46,9 +47,9 @@ void UISettingName::Init() {
 }
 
 void UISettingName::InitActive() {
-    if (eng::Text* t = subitText.Get()) t->text = PKLobbyKit::Text(kTextSubmit);
-    if (eng::Text* t = avatarTips.Get()) t->text = PKLobbyKit::Text(kTextChooseAvatar);
-    if (eng::Text* t = nameTips.Get()) t->text = PKLobbyKit::Text(kTextYourName);
+    PanelKit::SetText(subitText, kTextSubmit);
+    PanelKit::SetText(avatarTips, kTextChooseAvatar);
+    PanelKit::SetText(nameTips, kTextYourName);
 }
 
 void UISettingName::OnDisable() { _stBack.clear(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -7,8 +8,20 @@
 #include "platform/engine/ref.h"
 #include "platform/engine/scene_object.h"
 
+namespace eng {
+class Text;
+}  // namespace eng
+
 // Helpers every panel shares. Main thread only.
 namespace PanelKit {
+
+// Text `id` in the player's language.
+std::string Text(int id);
+
+// Sets a label to text `id` in the player's language, or to `value` as it stands; nothing
+// for a null label.
+void SetText(const eng::Ref<eng::Text>& label, int id);
+void SetText(const eng::Ref<eng::Text>& label, std::string value);
 
 // The component T on the child at `path` of `root` (child paths find hidden children too);
 // null, with one warning "<who>: no widget at <path>", when the child or the component is
@@ -30,6 +43,18 @@ template <class T>
 void SetShown(const eng::Ref<T>& widget, bool shown) {
     if (T* w = widget.Get()) w->gameObject().SetActive(shown);
 }
+
+// Shows or hides the child `name` of `parent`; nothing when either is missing.
+void SetChildActive(eng::SceneObject* parent, std::string_view name, bool active);
+
+// Writes the whole player record; false (already logged by the writer) when it failed.
+bool SaveRecord();
+
+// A piece in the player's lock map with any state but "false"; an absent piece counts as owned.
+bool StillLocked(const std::string& id);
+
+// An integer written in full decimal ("12", "-3"); none for anything else.
+std::optional<int> ParseInt(std::string_view text);
 
 // The click sound of buttons and the item-change sound of cells, each one play through
 // GameManager::addBtnMusic: silent while music is off or before GameManager exists.

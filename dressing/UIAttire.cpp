@@ -127,10 +127,6 @@ bool AnyWishPartLocked() {
     return false;
 }
 
-void SetText(const eng::Ref<eng::Text>& text, int id) {
-    if (eng::Text* t = text.Get()) t->text = Utility::GetLanguage(id, UIBase::playerData.currLanague);
-}
-
 }  // namespace
 
 void UIAttire::Deserialize(const eng::TemplateFields& fields) {
@@ -228,11 +224,11 @@ void UIAttire::InitActive() {}
 void UIAttire::UIDestroy() {}
 
 void UIAttire::ApplyLabels() {
-    SetText(baocun, kTextSave);
-    SetText(chongzhi, kTextEmpty);
-    SetText(shengyin, kTextMusic);
-    SetText(yigui, kTextCloset);
-    SetText(diyText, kTextDiy);
+    PanelKit::SetText(baocun, kTextSave);
+    PanelKit::SetText(chongzhi, kTextEmpty);
+    PanelKit::SetText(shengyin, kTextMusic);
+    PanelKit::SetText(yigui, kTextCloset);
+    PanelKit::SetText(diyText, kTextDiy);
 }
 
 void UIAttire::SetMusicIcon(bool musicOn) {

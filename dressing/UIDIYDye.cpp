@@ -63,7 +63,6 @@ constexpr std::array<Placement, kTemplates> kPlacement = {{{{-10, 362.3f}, {-10,
                                                           {{-16, 334.4f}, {-16, 424}},
                                                           {{-1, 270.3f}, {-1, 393}}}};
 
-std::string Tr(int id) { return Utility::GetLanguage(id, UIBase::playerData.currLanague); }
 
 std::optional<eng::Color> ColorFromHex(std::string_view hex) {
     if (!hex.empty() && hex.front() == '#') hex.remove_prefix(1);
@@ -193,8 +192,8 @@ void UIDIYDye::InitStartAddEvent() {
 void UIDIYDye::RefrshUI() { ApplyLabels(); }
 
 void UIDIYDye::ApplyLabels() {
-    if (eng::Text* t = putOnText.Get()) t->text = Tr(kTextPutOn);
-    if (eng::Text* t = NextText.Get()) t->text = Tr(kTextNext);
+    PanelKit::SetText(putOnText, kTextPutOn);
+    PanelKit::SetText(NextText, kTextNext);
 }
 
 void UIDIYDye::UIDestroy() {}

@@ -38,10 +38,6 @@ constexpr std::uint64_t kMaxPhotoBytes = 48ull << 20;
 // Chest thresholds of the achievement points, chest 0 to 4.
 constexpr std::array<int, 5> kChestPoints{250, 500, 1000, 3000, 4500};
 
-void SetText(const eng::Ref<eng::Text>& text, int id) {
-    if (eng::Text* t = text.Get()) t->text = Utility::GetLanguage(id, UIBase::playerData.currLanague);
-}
-
 // A lock-map entry that exists and is not "false"; absent entries count as owned.
 bool StillLocked(const std::string& id) {
     const std::string* state = UIBase::playerData.UnLock.Find(id);
@@ -181,17 +177,17 @@ void UIMain::InitActive() {
 }
 
 void UIMain::ApplyLabels() {
-    SetText(wishText, 15);
-    SetText(zhuanpan, 33);
-    SetText(WardrobeBtntext, 39);
-    SetText(pk, 40);
-    SetText(phoneText, 41);
-    SetText(CleanText, 42);
-    SetText(audioText, 43);
-    SetText(deleText, 47);
-    SetText(achieveText, 63);
-    SetText(setText, 72);
-    SetText(noAdsText, 110);
+    PanelKit::SetText(wishText, 15);
+    PanelKit::SetText(zhuanpan, 33);
+    PanelKit::SetText(WardrobeBtntext, 39);
+    PanelKit::SetText(pk, 40);
+    PanelKit::SetText(phoneText, 41);
+    PanelKit::SetText(CleanText, 42);
+    PanelKit::SetText(audioText, 43);
+    PanelKit::SetText(deleText, 47);
+    PanelKit::SetText(achieveText, 63);
+    PanelKit::SetText(setText, 72);
+    PanelKit::SetText(noAdsText, 110);
 }
 
 void UIMain::WireButtons() {

@@ -32,7 +32,7 @@ void UIPromptJump::RefrshUI() { SetTitle(); }
 void UIPromptJump::InitActive() { SetTitle(); }
 
 void UIPromptJump::SetTitle() {
-    if (eng::Text* t = title.Get()) t->text = Utility::GetLanguage(kTextNotice, playerData.currLanague);
+    PanelKit::SetText(title, kTextNotice);
 }
 
 void UIPromptJump::SetInit(const std::string& st, int index) {

@@ -59,8 +59,8 @@ void UIWardrobe::InitStartAddEvent() {
 void UIWardrobe::RefrshUI() { ApplyLabels(); }
 
 void UIWardrobe::ApplyLabels() {
-    if (eng::Text* t = noOwnText.Get()) t->text = Utility::GetLanguage(kTextNotOwned, playerData.currLanague);
-    if (eng::Text* t = ownText.Get()) t->text = Utility::GetLanguage(kTextOwned, playerData.currLanague);
+    PanelKit::SetText(noOwnText, kTextNotOwned);
+    PanelKit::SetText(ownText, kTextOwned);
 }
 
 void UIWardrobe::ConteneInit() { FillList(false); }

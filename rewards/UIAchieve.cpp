@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/PanelKit.h"
 #include "core/Utility.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
@@ -60,7 +61,7 @@ void UIAchieve::InitStartAddEvent() {
 void UIAchieve::RefrshUI() { SetTitle(); }
 
 void UIAchieve::SetTitle() {
-    if (eng::Text* t = title.Get()) t->text = Utility::GetLanguage(kTextRating, playerData.currLanague);
+    PanelKit::SetText(title, kTextRating);
 }
 
 void UIAchieve::SetSliderValer(int /*index*/) {

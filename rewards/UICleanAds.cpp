@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "core/GetSDKinfo.h"
+#include "core/PanelKit.h"
 #include "core/TweenKit.h"
 #include "core/Utility.h"
 #include "platform/device/device.h"
@@ -23,7 +24,6 @@ namespace {
 
 using BrenloSDK::BrenloApp;
 
-std::string Text(int id) { return Utility::GetLanguage(id, UIBase::playerData.currLanague); }
 
 bool Owned(int id) {
     return id == UICleanAds::kNoInterstitials ? UIBase::playerData.iscp : UIBase::playerData.isjl;
@@ -77,9 +77,9 @@ void UICleanAds::RefrshUI() {
 }
 
 void UICleanAds::SetTexts() {
-    if (eng::Text* t = titleText.Get()) t->text = Text(kTextStoreTitle);
-    if (eng::Text* t = jlAdsText.Get()) t->text = Text(kTextNoRewarded);
-    if (eng::Text* t = cpAdsText.Get()) t->text = Text(kTextNoInterstitials);
+    PanelKit::SetText(titleText, kTextStoreTitle);
+    PanelKit::SetText(jlAdsText, kTextNoRewarded);
+    PanelKit::SetText(cpAdsText, kTextNoInterstitials);
 }
 
 void UICleanAds::ShowButtons() {

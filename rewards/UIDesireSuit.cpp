@@ -41,7 +41,7 @@ void UIDesireSuit::RefrshUI() { SetTitle(); }
 void UIDesireSuit::InitActive() { SetTitle(); }
 
 void UIDesireSuit::SetTitle() {
-    if (eng::Text* t = title.Get()) t->text = Utility::GetLanguage(kTextWishingList, playerData.currLanague);
+    PanelKit::SetText(title, kTextWishingList);
 }
 
 eng::Routine UIDesireSuit::SuitShow() {

@@ -50,8 +50,8 @@ void UIRate::InitStartAddEvent() {
 void UIRate::RefrshUI() { SetTexts(); }
 
 void UIRate::SetTexts() {
-    if (eng::Text* t = textRate.Get()) t->text = Utility::GetLanguage(kTextRate, playerData.currLanague);
-    if (eng::Text* t = pj.Get()) t->text = Utility::GetLanguage(kTextSubmit, playerData.currLanague);
+    PanelKit::SetText(textRate, kTextRate);
+    PanelKit::SetText(pj, kTextSubmit);
 }
 
 void UIRate::OnRata(int index) {

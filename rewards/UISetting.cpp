@@ -20,7 +20,6 @@ namespace {
 constexpr int kLanguageCount = 15;
 constexpr int kThai = 9;  // in the text table, but not offered
 
-std::string Text(int id) { return Utility::GetLanguage(id, UIBase::playerData.currLanague); }
 
 }  // namespace
 
@@ -65,8 +64,8 @@ void UISetting::InitStartAddEvent() {
 void UISetting::RefrshUI() { SetTexts(); }
 
 void UISetting::SetTexts() {
-    if (eng::Text* t = title.Get()) t->text = Text(kTextSetting);
-    if (eng::Text* t = sound.Get()) t->text = Text(kTextSettingMusic);
+    PanelKit::SetText(title, kTextSetting);
+    PanelKit::SetText(sound, kTextSettingMusic);
 }
 
 void UISetting::SettingLanague() {
@@ -75,7 +74,7 @@ void UISetting::SettingLanague() {
         eng::LogWarning("UISetting: language " + std::to_string(playerData.currLanague) + " is unknown; English shown");
         name = UISettingItem::NameTextOf(static_cast<int>(LanguageType::EN));
     }
-    if (eng::Text* t = lanagueText.Get()) t->text = Text(*name);
+    PanelKit::SetText(lanagueText, *name);
 }
 
 void UISetting::ScrollerView() {

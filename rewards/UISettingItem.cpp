@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 
+#include "core/PanelKit.h"
 #include "core/Utility.h"
 #include "platform/engine/log.h"
 #include "platform/ui/button.h"
@@ -55,7 +56,7 @@ void UISettingItem::SetInfo(const std::string& name) {
         eng::LogWarning("UISettingItem: \"" + name + "\" is no language");
         return;
     }
-    if (eng::Text* t = nameText.Get()) t->text = Utility::GetLanguage(*NameTextOf(*language), playerData.currLanague);
+    PanelKit::SetText(nameText, *NameTextOf(*language));
 }
 
 void UISettingItem::Choose() {

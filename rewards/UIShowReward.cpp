@@ -55,7 +55,7 @@ void UIShowReward::RefrshUI() { SetLabel(); }
 void UIShowReward::InitActive() { SetLabel(); }
 
 void UIShowReward::SetLabel() {
-    if (eng::Text* t = lingqu.Get()) t->text = Utility::GetLanguage(kTextClaim, playerData.currLanague);
+    PanelKit::SetText(lingqu, kTextClaim);
 }
 
 void UIShowReward::Update() {

@@ -1,6 +1,5 @@
 #include "battle/UIMatchopponent.h"
 
-#include "battle/PKLobbyKit.h"
 #include "core/PanelKit.h"
 #include "core/Utility.h"
 #include "platform/engine/engine.h"
@@ -44,7 +43,7 @@ void UIMatchopponent::Update() {
     index += eng::Time().deltaTime;
     if (index < 1.0f) return;
     index = 0;
-    if (eng::Text* t = time.Get()) t->text = std::to_string(PKLobbyKit::ParseInt(t->text).value_or(0) + 1);
+    if (eng::Text* t = time.Get()) t->text = std::to_string(PanelKit::ParseInt(t->text).value_or(0) + 1);
 }
 
 void UIMatchopponent::StartPk() {

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "battle/PKRoundKit.h"
 #include "core/AdGate.h"
 #include "core/InformationManager.h"
 #include "core/PanelKit.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "battle/PKRoundKit.h"
+#include "battle/PKKit.h"
 #include "battle/UIPKReadlyShowItem.h"
 #include "battle/UIPKScores.h"
 #include "core/GameManager.h"
@@ -40,13 +40,7 @@ std::optional<ModelType> ModelTypeFromName(std::string_view name) {
 void SetHead(const eng::Ref<eng::Image>& image, const std::string& name) {
     eng::Image* target = image.Get();
     if (!target) return;
-    const auto& atlas = GameManager::playerHeadId;
-    std::shared_ptr<eng::Sprite> sprite = atlas ? atlas->GetSprite(name) : nullptr;
-    if (!sprite) {
-        eng::LogWarning("UIPKReadly: no head icon \"" + name.substr(0, 40) + "\"");
-        return;
-    }
-    target->sprite = sprite;
+    if (std::shared_ptr<eng::Sprite> sprite = PKKit::HeadSprite(name, "UIPKReadly")) target->sprite = sprite;
 }
 
 }  // namespace
@@ -278,7 +272,7 @@ void UIPKReadly::OpponentOperation() {
     while (!Operationlist.empty()) {
         const InstructData& pick = Operationlist.front();
         if (!pick.ItemId().empty()) {
-            if (PKRoundKit::WornSprite(pick.ItemId())) break;
+            if (PKKit::WornSprite(pick.ItemId())) break;
             eng::LogWarning("UIPKReadly: the opponent's pick \"" + pick.ID.substr(0, 40) + "\" names no item; skipped");
         }
         Operationlist.pop_front();
@@ -309,7 +303,7 @@ void UIPKReadly::Ai() {
     const std::string id = AiString.front();
     AiString.erase(AiString.begin());
     int slot = 0;
-    std::shared_ptr<eng::Sprite> sprite = PKRoundKit::WornSprite(id, &slot);
+    std::shared_ptr<eng::Sprite> sprite = PKKit::WornSprite(id, &slot);
     if (UIModel* doll = ai.Get(); doll && sprite) {
         doll->SetModel(static_cast<ModelType>(slot), sprite, true);
     } else if (!sprite) {

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "battle/PKRoundKit.h"
+#include "battle/PKKit.h"
 #include "core/AdGate.h"
 #include "core/PanelKit.h"
 #include "core/Tips.h"
@@ -44,7 +44,7 @@ void UIPKReadlyShowItem::Init() {
     if (!self || !bg) eng::LogWarning("UIPKReadlyShowItem: " + gameObject().Path() + " lacks its toggle or \"bg\"");
 }
 
-std::string UIPKReadlyShowItem::Key() const { return PKRoundKit::CutName(stringName); }
+std::string UIPKReadlyShowItem::Key() const { return PKKit::CutName(stringName); }
 
 eng::Image* UIPKReadlyShowItem::Badge() const {
     eng::SceneObject* ads = gameObject().FindChild("Ads");

@@ -1,6 +1,5 @@
 #include "battle/UIPKWin.h"
 
-#include "battle/PKRoundKit.h"
 #include "core/AdGate.h"
 #include "core/InformationManager.h"
 #include "core/PanelKit.h"

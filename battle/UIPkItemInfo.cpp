@@ -1,6 +1,6 @@
 #include "battle/UIPkItemInfo.h"
 
-#include "battle/PKLobbyKit.h"
+#include "battle/PKKit.h"
 #include "battle/PlayerAiDate.h"
 #include "battle/UIPK.h"
 #include "core/PanelKit.h"
@@ -19,7 +19,7 @@ constexpr int kMedals = 3;
 }  // namespace
 
 void UIPkItemInfo::Deserialize(const eng::TemplateFields& fields) {
-    listSprte = PKLobbyKit::SpriteList(fields, "listSprte", gameObject());
+    listSprte = PanelKit::SpriteList(fields, "listSprte", gameObject());
 }
 
 void UIPkItemInfo::Awake() {
@@ -62,7 +62,7 @@ void UIPkItemInfo::SetInfo(int index) {
 
 void UIPkItemInfo::EventOnclick() {
     eng::Text* t = RankingText.Get();
-    std::optional<int> rank = t ? PKLobbyKit::ParseInt(t->text) : std::nullopt;
+    std::optional<int> rank = t ? PanelKit::ParseInt(t->text) : std::nullopt;
     if (!rank) {
         eng::LogWarning("UIPkItemInfo: row " + gameObject().name() + " shows no rank number");
         return;
@@ -74,7 +74,7 @@ void UIPkItemInfo::ShowTexts(const std::string& nickname, const std::string& hon
     if (eng::Text* t = nameText.Get()) t->text = nickname;
     if (eng::Text* t = scoreText.Get()) t->text = honour;
     if (eng::Image* image = headImage.Get())
-        if (std::shared_ptr<eng::Sprite> sprite = PKLobbyKit::HeadSprite(head, "UIPkItemInfo")) image->sprite = sprite;
+        if (std::shared_ptr<eng::Sprite> sprite = PKKit::HeadSprite(head, "UIPkItemInfo")) image->sprite = sprite;
 }
 
 void UIPkItemInfo::ShowRank(int index) {

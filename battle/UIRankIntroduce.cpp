@@ -1,6 +1,5 @@
 #include "battle/UIRankIntroduce.h"
 
-#include "battle/PKLobbyKit.h"
 #include "core/PanelKit.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"

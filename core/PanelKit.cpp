@@ -6,6 +6,8 @@
 #include "core/InformationManager.h"
 #include "core/UIBase.h"
 #include "core/Utility.h"
+#include "platform/engine/templates.h"
+#include "platform/json/json.h"
 #include "platform/ui/text.h"
 
 namespace PanelKit {
@@ -36,6 +38,20 @@ std::optional<int> ParseInt(std::string_view text) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
+}
+
+std::vector<std::shared_ptr<eng::Sprite>> SpriteList(const eng::TemplateFields& fields, std::string_view key,
+                                                     eng::SceneObject& owner) {
+    std::vector<std::shared_ptr<eng::Sprite>> out;
+    const eng::Json& raw = fields.raw();
+    auto it = raw.find(key);
+    if (it == raw.end() || !it->is_array()) return out;
+    // Each entry goes through the template's own sprite rules, one field at a time.
+    for (const eng::Json& entry : *it) {
+        const eng::Json one = {{"sprite", entry}};
+        out.push_back(eng::TemplateFields(one, owner, owner.name()).SpriteRef("sprite"));
+    }
+    return out;
 }
 
 void PlayClick() {

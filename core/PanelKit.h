@@ -1,14 +1,18 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/log.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/scene_object.h"
 
 namespace eng {
+struct Sprite;
+class TemplateFields;
 class Text;
 }  // namespace eng
 
@@ -55,6 +59,11 @@ bool StillLocked(const std::string& id);
 
 // An integer written in full decimal ("12", "-3"); none for anything else.
 std::optional<int> ParseInt(std::string_view text);
+
+// A template field holding a list of "atlas:sprite" references; an entry that names no
+// sprite stays null (and is logged), so indexes keep their meaning.
+std::vector<std::shared_ptr<eng::Sprite>> SpriteList(const eng::TemplateFields& fields, std::string_view key,
+                                                     eng::SceneObject& owner);
 
 // The click sound of buttons and the item-change sound of cells, each one play through
 // GameManager::addBtnMusic: silent while music is off or before GameManager exists.

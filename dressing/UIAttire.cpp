@@ -110,20 +110,15 @@ std::optional<ModelType> ModelTypeFromName(std::string_view name) {
     return std::nullopt;
 }
 
-bool AnyLocked(const std::string& id) {
-    const std::string* state = UIBase::playerData.UnLock.Find(id);
-    return state && *state != "false";
-}
-
 bool AnySpinPrizeLocked() {
     for (const auto& [id, row] : spin::list())
-        if (AnyLocked(row.resourceid)) return true;
+        if (PanelKit::StillLocked(row.resourceid)) return true;
     return false;
 }
 
 bool AnyWishPartLocked() {
     for (const auto& [id, row] : wish::list())
-        if (AnyLocked(row.part)) return true;
+        if (PanelKit::StillLocked(row.part)) return true;
     return false;
 }
 

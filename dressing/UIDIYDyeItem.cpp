@@ -1,11 +1,11 @@
 #include "dressing/UIDIYDyeItem.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 #include "core/AdGate.h"
 #include "core/InformationManager.h"
+#include "core/PanelKit.h"
 #include "core/Tips.h"
 #include "core/UIBase.h"
 #include "core/Utility.h"
@@ -85,10 +85,7 @@ void UIDIYDyeItem::Awake() {
 }
 
 int UIDIYDyeItem::Number() const {
-    const std::string& name = gameObject().name();
-    int value = 0;
-    auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), value);
-    return ec == std::errc() && end == name.data() + name.size() ? value : 0;
+    return PanelKit::ParseInt(gameObject().name()).value_or(0);
 }
 
 bool UIDIYDyeItem::Locked() const {

@@ -38,12 +38,6 @@ constexpr std::uint64_t kMaxPhotoBytes = 48ull << 20;
 // Chest thresholds of the achievement points, chest 0 to 4.
 constexpr std::array<int, 5> kChestPoints{250, 500, 1000, 3000, 4500};
 
-// A lock-map entry that exists and is not "false"; absent entries count as owned.
-bool StillLocked(const std::string& id) {
-    const std::string* state = UIBase::playerData.UnLock.Find(id);
-    return state && *state != "false";
-}
-
 // Hidden at once so this frame's layout and draw see only what replaces them.
 void ClearChildren(eng::SceneObject& parent, std::size_t keep = 0) {
     std::vector<eng::SceneObject*> old;
@@ -161,10 +155,10 @@ void UIMain::InitStartAddEvent() {
     WireButtons();
 
     bool luckLeft = false;
-    for (const auto& [id, row] : spin::list()) luckLeft = luckLeft || StillLocked(row.resourceid);
+    for (const auto& [id, row] : spin::list()) luckLeft = luckLeft || PanelKit::StillLocked(row.resourceid);
     PanelKit::SetShown(Turntable, luckLeft);
     bool wishLeft = false;
-    for (const auto& [id, row] : wish::list()) wishLeft = wishLeft || StillLocked(row.part);
+    for (const auto& [id, row] : wish::list()) wishLeft = wishLeft || PanelKit::StillLocked(row.part);
     PanelKit::SetShown(Wish, wishLeft);
 }
 
@@ -337,7 +331,7 @@ void UIMain::FillFromAtlas(const char* atlasPath, MainToggle kind, bool skipLock
     }
     for (const std::shared_ptr<eng::Sprite>& sprite : atlas->sprites) {
         const std::string name = StripClone(sprite->name);
-        if (skipLocked && StillLocked(name)) continue;
+        if (skipLocked && PanelKit::StillLocked(name)) continue;
         eng::SceneObject* cell = eng::Templates::Clone(*prototype, list);
         if (!cell) {
             eng::LogWarning("UIMain: the palette cell cannot be copied");

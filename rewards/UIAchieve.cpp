@@ -10,7 +10,6 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
-#include "rewards/RewardKit.h"
 #include "rewards/UIShowReward.h"
 #include "sdk/BrenloApp.h"
 #include "tables/TextIds.h"
@@ -91,5 +90,5 @@ void UIAchieve::ToggleEvent(bool ison, int index, int id) {
     playerData.achieveRewardList[id] = 1;
     LoadPanel(UIPanelType::UIShowReward);
     if (auto* popup = GetPanel<UIShowReward>(UIPanelType::UIShowReward)) popup->SetImage(honour);
-    RewardKit::SaveRecord();
+    PanelKit::SaveRecord();
 }

@@ -1,8 +1,8 @@
 #include "rewards/UIAchieveItem.h"
 
-#include <charconv>
 #include <string>
 
+#include "core/PanelKit.h"
 #include "core/Utility.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -11,7 +11,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "rewards/RewardKit.h"
 #include "rewards/UIAchieve.h"
 #include "sdk/BrenloApp.h"
 #include "tables/TextIds.h"
@@ -47,9 +46,8 @@ void UIAchieveItem::Init() {
     clamText = ChildComponent<eng::Text>(row, "clam/Text");
 
     const std::string& name = row.name();
-    int number = 0;
-    const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), number);
-    valid_ = ec == std::errc{} && end == name.data() + name.size() && number >= 1 && number <= kRows;
+    const int number = PanelKit::ParseInt(name).value_or(0);
+    valid_ = number >= 1 && number <= kRows;
     if (!valid_) {
         eng::LogError("UIAchieveItem: a row named \"" + name + "\"; rows are \"1\" to \"5\"");
         return;
@@ -167,7 +165,7 @@ void UIAchieveItem::Claim() {
         for (int l = old / 10; l <= data.achieveIndex / 10; ++l) BrenloSDK::BrenloApp::LevelPass(std::to_string(l));
         ShowCounter();
     }
-    RewardKit::SaveRecord();
+    PanelKit::SaveRecord();
 }
 
 void UIAchieveItem::FlyIcon() {

@@ -14,7 +14,6 @@
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "rewards/RewardKit.h"
 #include "sdk/BrenloApp.h"
 #include "server/Network.h"
 #include "tables/PricingTable.h"
@@ -162,7 +161,7 @@ void UICleanAds::StartPayment(const std::shared_ptr<Purchase>& purchase) {
         }
         if (purchase->grant) purchase->grant();
         SendAllMsg();
-        RewardKit::SaveRecord();
+        PanelKit::SaveRecord();
     });
     auto failed = eng::OnMainThread([purchase](int errorCode, const std::string& errorMsg) {
         eng::Log("UICleanAds: purchase of " + std::to_string(purchase->id) + " ended: " + std::to_string(errorCode) +

@@ -156,7 +156,7 @@ void UIDesire::Wish() {
         data.WishSaveTime = GetTime() + data.WishPauseTime;
     }
     ShowCount();
-    RewardKit::SaveRecord();
+    PanelKit::SaveRecord();
     if (currdic.empty()) {
         RemovePanel(UIPanelType::UIDesire);
         if (IMainScreen* screen = PanelAs<IMainScreen>(UIPanelType::UIMain)) screen->CloseWish();
@@ -171,7 +171,7 @@ void UIDesire::Randomdesir() {
     LoadPanel(UIPanelType::UIShowReward);
     if (auto* reward = GetPanel<UIShowReward>(UIPanelType::UIShowReward)) reward->SetImage(piece, "0", "0");
     currdic.erase(currdic.begin() + static_cast<std::ptrdiff_t>(pick));
-    RewardKit::SaveRecord();
+    PanelKit::SaveRecord();
 }
 
 void UIDesire::WishForVideo() {

@@ -159,7 +159,7 @@ void UILuckDram::GetReward() {
         if (data.SpinSeconds == 0) data.SpinSeconds = kFreeSpinSeconds;
         if (data.SpinSaveTime <= 0) data.SpinSaveTime = GetTime() + kFreeSpinSeconds;
     }
-    RewardKit::SaveRecord();
+    PanelKit::SaveRecord();
     OtherEvent(GetEulr(roll), prize);
 }
 
@@ -228,7 +228,7 @@ void UILuckDram::FinishSpin(const eng::Ref<UILuckDram>& panel, const std::string
     if (std::string* state = playerData.UnLock.Find(prize)) *state = "false";
     LoadPanel(UIPanelType::UIShowReward);
     if (auto* popup = GetPanel<UIShowReward>(UIPanelType::UIShowReward)) popup->SetImage(prize, "0", "0");
-    RewardKit::SaveRecord();
+    PanelKit::SaveRecord();
     if (!AnyPrizeLeft()) CloseForGood();
 }
 

@@ -11,7 +11,6 @@
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "rewards/RewardKit.h"
 #include "rewards/UISettingItem.h"
 #include "tables/TextIds.h"
 
@@ -118,5 +117,5 @@ void UISetting::SwitchMusic() {
     else
         playerData.music = !playerData.music;
     ShowMusicFace();
-    RewardKit::SaveRecord();
+    PanelKit::SaveRecord();
 }

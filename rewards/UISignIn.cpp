@@ -147,7 +147,7 @@ void UISignIn::ToggleIson(int index) {
             if (*reward != "0") data.UnLock.Insert(*reward, "false");
     if (index == kDays) data.IsSignIn = false;
     data.currSignInTime = Utility::Interface.GetTime();
-    RewardKit::SaveRecord();
+    PanelKit::SaveRecord();
 
     RemovePanel(UIPanelType::UISignIn);
     if (!row) return;

@@ -131,15 +131,15 @@ void UIPK::Update() {
     // The bracket is the time until the next attempt returns, not until all are back.
     std::string text = PanelKit::Text(kTextRemain) + ":" + std::to_string(data.PKRemain);
     if (f != 0 || miao != 0) text += "(0" + std::to_string(static_cast<int>(f)) + ":" + s + ")";
-    if (eng::Text* t = pkCountText.Get()) t->text = text;
+    PanelKit::SetText(pkCountText, text);
     if (eng::Image* badge = ads.Get()) badge->gameObject().SetActive(data.PKRemain <= 0);
 }
 
 void UIPK::ApplyTexts() {
     RefrshUI();
     const std::string honour = std::to_string(playerData.PkScore);
-    if (eng::Text* t = rank.Get()) t->text = honour;
-    if (eng::Text* t = rongyu.Get()) t->text = honour;
+    PanelKit::SetText(rank, honour);
+    PanelKit::SetText(rongyu, honour);
     if (eng::Slider* slider = jindu.Get()) slider->SetValue(static_cast<float>(playerData.PkScore));
 }
 
@@ -327,7 +327,7 @@ void UIPK::OnBoard(bool ok, const eng::Json& reply) {
         const std::string place = eng::JsonText(*data, "pm_paiming");
         if (!place.empty()) {
             if (eng::Text* t = myList.Get()) t->text.clear();
-            if (eng::Text* t = _listRank.Get()) t->text = place;
+            PanelKit::SetText(_listRank, place);
         }
     }
 }

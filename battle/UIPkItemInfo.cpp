@@ -57,7 +57,7 @@ void UIPkItemInfo::SetInfo(int index, const PlayerAiDate* item) {
 }
 
 void UIPkItemInfo::SetInfo(int index) {
-    if (eng::Text* t = RankingText.Get()) t->text = std::to_string(index + 1);
+    PanelKit::SetText(RankingText, std::to_string(index + 1));
 }
 
 void UIPkItemInfo::EventOnclick() {
@@ -71,8 +71,8 @@ void UIPkItemInfo::EventOnclick() {
 }
 
 void UIPkItemInfo::ShowTexts(const std::string& nickname, const std::string& honour, const std::string& head) {
-    if (eng::Text* t = nameText.Get()) t->text = nickname;
-    if (eng::Text* t = scoreText.Get()) t->text = honour;
+    PanelKit::SetText(nameText, nickname);
+    PanelKit::SetText(scoreText, honour);
     if (eng::Image* image = headImage.Get())
         if (std::shared_ptr<eng::Sprite> sprite = PKKit::HeadSprite(head, "UIPkItemInfo")) image->sprite = sprite;
 }

@@ -242,7 +242,7 @@ void UIAttire::OpenSaveTip(int textId, int kind) {
         eng::LogWarning("UIAttire: no confirm dialog for kind " + std::to_string(kind));
         return;
     }
-    dialog->SetInfo(Utility::GetLanguage(textId, playerData.currLanague), kind);
+    dialog->SetInfo(PanelKit::Text(textId), kind);
 }
 
 void UIAttire::PlayClick() { PanelKit::PlayClick(); }

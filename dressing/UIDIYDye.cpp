@@ -11,7 +11,6 @@
 #include "core/InformationManager.h"
 #include "core/PanelKit.h"
 #include "core/TweenKit.h"
-#include "core/Utility.h"
 #include "dressing/UIDIY.h"
 #include "dressing/UIDIYDyeItem.h"
 #include "platform/engine/engine.h"

@@ -8,7 +8,6 @@
 #include "core/PanelKit.h"
 #include "core/Tips.h"
 #include "core/UIBase.h"
-#include "core/Utility.h"
 #include "dressing/UIDIYDye.h"
 #include "platform/engine/log.h"
 #include "platform/ui/button.h"
@@ -121,7 +120,7 @@ void UIDIYDyeItem::OnPress() {
     // One placement key both asks and shows.
     const std::string key = KeyOf(type);
     if (!AdGate::Rewarded(key, key, [type, number, self] { Unlock(type, number, self); }))
-        Tips::Show(Utility::GetLanguage(kTextNoAds, UIBase::playerData.currLanague), 1.0f);
+        Tips::Show(PanelKit::Text(kTextNoAds), 1.0f);
 }
 
 // The video was watched: the unlock is kept even when the editor was closed meanwhile, and

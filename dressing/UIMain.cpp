@@ -9,7 +9,6 @@
 #include "core/GameManager.h"
 #include "core/InformationManager.h"
 #include "core/PanelKit.h"
-#include "core/Utility.h"
 #include "dressing/UIMainBtn.h"
 #include "dressing/UIMainSaveItem.h"
 #include "dressing/UISaveTip.h"
@@ -225,7 +224,7 @@ void UIMain::WireButtons() {
     on(clean, true, [] {
         eng::SceneObject* tip = LoadPanel(UIPanelType::UISaveTip, UICanvas());
         if (auto* dialog = tip ? tip->GetComponent<UISaveTip>() : nullptr)
-            dialog->SetInfo(Utility::GetLanguage(kTextClear, playerData.currLanague), 1);
+            dialog->SetInfo(PanelKit::Text(kTextClear), 1);
     });
     on(bg, true, [self] {
         UIMain* s = self.Get();

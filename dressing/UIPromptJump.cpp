@@ -1,7 +1,6 @@
 #include "dressing/UIPromptJump.h"
 
 #include "core/PanelKit.h"
-#include "core/Utility.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
@@ -36,7 +35,7 @@ void UIPromptJump::SetTitle() {
 }
 
 void UIPromptJump::SetInit(const std::string& st, int index) {
-    if (eng::Text* t = introduce.Get()) t->text = st;
+    PanelKit::SetText(introduce, st);
     countUI = index;
 }
 

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "core/PanelKit.h"
-#include "core/Utility.h"
 #include "dressing/UIWardrobeItem.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"

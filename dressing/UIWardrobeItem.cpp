@@ -7,7 +7,6 @@
 #include "core/GameManager.h"
 #include "core/InformationManager.h"
 #include "core/PanelKit.h"
-#include "core/Utility.h"
 #include "dressing/UIAttire.h"
 #include "dressing/UIWardrobe.h"
 #include "platform/engine/engine.h"

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/PanelKit.h"
-#include "core/Utility.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
@@ -70,7 +69,7 @@ void UIAchieve::SetSliderValer(int /*index*/) {
         for (int need : kChestPoints) reached += points >= need;
         if (reached > 0) s->SetValue(0.2f * reached);
     }
-    if (eng::Text* t = selfTextScore.Get()) t->text = std::to_string(points);
+    PanelKit::SetText(selfTextScore, std::to_string(points));
 }
 
 void UIAchieve::ToggleEvent(bool ison, int index, int id) {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/PanelKit.h"
-#include "core/Utility.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
@@ -125,22 +124,20 @@ void UIAchieveItem::RefrshUI() {
 
 void UIAchieveItem::ShowScore() {
     const Class_achieveReward* row = achieveReward::list().Find(intList[playerData.achieveList[index]]);
-    if (eng::Text* t = score.Get()) t->text = row ? Whole(row->awards) : std::string();
+    PanelKit::SetText(score, row ? Whole(row->awards) : std::string());
 }
 
 void UIAchieveItem::ShowCounter() {
-    const int language = playerData.currLanague;
     const int counter = Counter();
     const double target = Target();
-    if (eng::Text* t = text.Get())
-        t->text = Utility::GetLanguage(kTextLabelBase + index + 1, language) + ":" + std::to_string(counter) + "/" +
-                  Whole(target);
-    if (eng::Text* t = clamText.Get()) t->text = Utility::GetLanguage(counter >= target ? kTextClaim : kTextGoTo, language);
+    PanelKit::SetText(text,
+                      PanelKit::Text(kTextLabelBase + index + 1) + ":" + std::to_string(counter) + "/" + Whole(target));
+    PanelKit::SetText(clamText, counter >= target ? kTextClaim : kTextGoTo);
 }
 
 void UIAchieveItem::Clam() {
     eng::Text* label = clamText.Get();
-    if (label && label->text == Utility::GetLanguage(kTextGoTo, playerData.currLanague)) {
+    if (label && label->text == PanelKit::Text(kTextGoTo)) {
         if (std::optional<UIPanelType> target = TargetOf(index)) LoadPanel(*target);
         RemovePanel(UIPanelType::UIAchieve);
         return;

@@ -50,9 +50,9 @@ std::string UICleanAds::PriceText(double price) {
 void UICleanAds::InitActive() {
     SetTexts();
     if (const Class_PricingTable* row = PricingTable::list().Find(kNoRewardedVideos))
-        if (eng::Text* t = priceJL.Get()) t->text = PriceText(row->Price);
+        PanelKit::SetText(priceJL, PriceText(row->Price));
     if (const Class_PricingTable* row = PricingTable::list().Find(kNoInterstitials))
-        if (eng::Text* t = pricecp.Get()) t->text = PriceText(row->Price);
+        PanelKit::SetText(pricecp, PriceText(row->Price));
     ShowButtons();
 }
 

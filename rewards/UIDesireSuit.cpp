@@ -2,7 +2,6 @@
 
 #include "core/AdGate.h"
 #include "core/PanelKit.h"
-#include "core/Utility.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"

@@ -2,7 +2,6 @@
 
 #include "core/GameManager.h"
 #include "core/PanelKit.h"
-#include "core/Utility.h"
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"

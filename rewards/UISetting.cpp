@@ -38,7 +38,7 @@ void UISetting::Deserialize(const eng::TemplateFields& fields) {
 }
 
 void UISetting::InitActive() {
-    if (eng::Text* t = textAdid.Get()) t->text = GetSDKinfo::adid;
+    PanelKit::SetText(textAdid, GetSDKinfo::adid);
     SetTexts();
     ShowMusicFace();
 }

@@ -4,7 +4,6 @@
 
 #include "core/PanelCalls.h"
 #include "core/PanelKit.h"
-#include "core/Utility.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/templates.h"

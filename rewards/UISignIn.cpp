@@ -106,9 +106,9 @@ void UISignIn::RefrshUI() { SetTexts(); }
 void UISignIn::InitActive() { SetTexts(); }
 
 void UISignIn::SetTexts() {
-    const std::string text = Utility::GetLanguage(kTextSignIn, playerData.currLanague);
-    if (eng::Text* t = title.Get()) t->text = text;
-    if (eng::Text* t = singinText.Get()) t->text = text;
+    const std::string text = PanelKit::Text(kTextSignIn);
+    PanelKit::SetText(title, text);
+    PanelKit::SetText(singinText, text);
 }
 
 void UISignIn::Claim() {

@@ -6,6 +6,7 @@
 #include "core/InformationManager.h"
 #include "core/UIBase.h"
 #include "core/Utility.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/templates.h"
 #include "platform/json/json.h"
 #include "platform/ui/text.h"
@@ -20,6 +21,15 @@ void SetText(const eng::Ref<eng::Text>& label, int id) {
 
 void SetText(const eng::Ref<eng::Text>& label, std::string value) {
     if (eng::Text* t = label.Get()) t->text = std::move(value);
+}
+
+void ClearChildren(eng::SceneObject& parent, std::size_t keep) {
+    std::vector<eng::SceneObject*> old;
+    for (std::size_t i = keep; i < parent.ChildCount(); ++i) old.push_back(parent.GetChild(i));
+    for (eng::SceneObject* child : old) {
+        child->SetActive(false);
+        eng::engine().Destroy(child);
+    }
 }
 
 void SetChildActive(eng::SceneObject* parent, std::string_view name, bool active) {

@@ -48,6 +48,10 @@ void SetShown(const eng::Ref<T>& widget, bool shown) {
     if (T* w = widget.Get()) w->gameObject().SetActive(shown);
 }
 
+// Destroys the children of `parent` from the `keep`-th on, hidden at once so this frame's
+// layout and draw see only what replaces them.
+void ClearChildren(eng::SceneObject& parent, std::size_t keep = 0);
+
 // Shows or hides the child `name` of `parent`; nothing when either is missing.
 void SetChildActive(eng::SceneObject* parent, std::string_view name, bool active);
 

@@ -283,13 +283,7 @@ void UIAttire::GetSelfPosinfo(ModelType modelType, const std::shared_ptr<eng::Sp
         eng::LogWarning("UIAttire: no item list to fill");
         return;
     }
-    // Hidden at once so this frame's layout and draw see only the new list.
-    std::vector<eng::SceneObject*> old;
-    for (const auto& child : list->children()) old.push_back(child.get());
-    for (eng::SceneObject* child : old) {
-        child->SetActive(false);
-        eng::engine().Destroy(child);
-    }
+    PanelKit::ClearChildren(*list);
 
     const int slot = static_cast<int>(modelType);
     if (slot < 1 || slot > 18) return;

@@ -37,16 +37,6 @@ constexpr std::uint64_t kMaxPhotoBytes = 48ull << 20;
 // Chest thresholds of the achievement points, chest 0 to 4.
 constexpr std::array<int, 5> kChestPoints{250, 500, 1000, 3000, 4500};
 
-// Hidden at once so this frame's layout and draw see only what replaces them.
-void ClearChildren(eng::SceneObject& parent, std::size_t keep = 0) {
-    std::vector<eng::SceneObject*> old;
-    for (std::size_t i = keep; i < parent.ChildCount(); ++i) old.push_back(parent.GetChild(i));
-    for (eng::SceneObject* child : old) {
-        child->SetActive(false);
-        eng::engine().Destroy(child);
-    }
-}
-
 std::string StripClone(std::string name) {
     constexpr std::string_view kClone = "(Clone)";
     for (std::size_t at; (at = name.find(kClone)) != std::string::npos;) name.erase(at, kClone.size());
@@ -280,7 +270,7 @@ void UIMain::SetBornItem(bool isOn, MainToggle toggleType) {
     if (!isOn) return;
     eng::SceneObject* list = content.Get();
     if (!list) return;
-    ClearChildren(*list);
+    PanelKit::ClearChildren(*list);
     switch (toggleType) {
         case MainToggle::dressup: {
             SetConteneInit_0();
@@ -482,7 +472,7 @@ void UIMain::CloseWish() { PanelKit::SetShown(Wish, false); }
 void UIMain::CloseLuck() { PanelKit::SetShown(Turntable, false); }
 
 void UIMain::Clean() {
-    if (eng::Image* stage = Photobg.Get()) ClearChildren(stage->gameObject(), 1);
+    if (eng::Image* stage = Photobg.Get()) PanelKit::ClearChildren(stage->gameObject(), 1);
     countNumber = 0;
 }
 

@@ -77,13 +77,7 @@ void UIWardrobe::FillList(bool owned) {
         eng::LogWarning("UIWardrobe: " + gameObject().Path() + " has no card list or card template");
         return;
     }
-    // Hidden at once, so this frame's layout and draw see only the new cards.
-    std::vector<eng::SceneObject*> old;
-    for (const auto& child : list->children()) old.push_back(child.get());
-    for (eng::SceneObject* card : old) {
-        card->SetActive(false);
-        if (!card->IsDestroying()) eng::engine().Destroy(card);
-    }
+    PanelKit::ClearChildren(*list);
 
     for (const auto& [rowId, row] : suit::list()) {
         const std::int32_t* state = playerData.suitList.Find(static_cast<std::int32_t>(row.ID));

@@ -1,6 +1,6 @@
 #include "battle/UIMatchopponent.h"
 
-#include "battle/PKLobbyKit.h"
+#include "core/PanelKit.h"
 #include "core/Utility.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/templates.h"
@@ -27,8 +27,8 @@ void UIMatchopponent::Deserialize(const eng::TemplateFields& fields) {
 }
 
 void UIMatchopponent::InitActive() {
-    if (eng::Text* t = tips.Get()) t->text = PKLobbyKit::Text(kTextMatching);
-    if (eng::Text* t = btnText.Get()) t->text = PKLobbyKit::Text(kTextCancel);
+    PanelKit::SetText(tips, kTextMatching);
+    PanelKit::SetText(btnText, kTextCancel);
 }
 
 void UIMatchopponent::InitStartAddEvent() {
@@ -43,7 +43,7 @@ void UIMatchopponent::Update() {
     index += eng::Time().deltaTime;
     if (index < 1.0f) return;
     index = 0;
-    if (eng::Text* t = time.Get()) t->text = std::to_string(PKLobbyKit::ParseInt(t->text).value_or(0) + 1);
+    if (eng::Text* t = time.Get()) t->text = std::to_string(PanelKit::ParseInt(t->text).value_or(0) + 1);
 }
 
 void UIMatchopponent::StartPk() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "battle/PKLobbyKit.h"
+#include "battle/PKKit.h"
 #include "battle/PKRewardHook.h"
 #include "battle/UIPkItemInfo.h"
 #include "battle/UISettingName.h"
@@ -41,7 +41,7 @@ std::string CacheFile() { return CacheFolder() + "/da.json"; }
 }  // namespace
 
 void UIPK::Deserialize(const eng::TemplateFields& fields) {
-    headList = PKLobbyKit::SpriteList(fields, "headList", gameObject());
+    headList = PanelKit::SpriteList(fields, "headList", gameObject());
     arrToggle.clear();
     for (eng::SceneObject* o : fields.ObjectRefList("arrToggle"))
         arrToggle.emplace_back(o ? o->GetComponent<eng::Toggle>() : nullptr);
@@ -103,8 +103,8 @@ void UIPK::InitStartAddEvent() {
 }
 
 void UIPK::RefrshUI() {
-    if (eng::Text* t = title.Get()) t->text = PKLobbyKit::Text(kTextPK);
-    if (eng::Text* t = tiaozhan.Get()) t->text = PKLobbyKit::Text(kTextChallenge);
+    PanelKit::SetText(title, kTextPK);
+    PanelKit::SetText(tiaozhan, kTextChallenge);
 }
 
 void UIPK::InitActive() {
@@ -129,17 +129,17 @@ void UIPK::Update() {
     const int seconds = static_cast<int>(miao);
     s = (seconds < 10 ? "0" : "") + std::to_string(seconds);
     // The bracket is the time until the next attempt returns, not until all are back.
-    std::string text = PKLobbyKit::Text(kTextRemain) + ":" + std::to_string(data.PKRemain);
+    std::string text = PanelKit::Text(kTextRemain) + ":" + std::to_string(data.PKRemain);
     if (f != 0 || miao != 0) text += "(0" + std::to_string(static_cast<int>(f)) + ":" + s + ")";
-    if (eng::Text* t = pkCountText.Get()) t->text = text;
+    PanelKit::SetText(pkCountText, text);
     if (eng::Image* badge = ads.Get()) badge->gameObject().SetActive(data.PKRemain <= 0);
 }
 
 void UIPK::ApplyTexts() {
     RefrshUI();
     const std::string honour = std::to_string(playerData.PkScore);
-    if (eng::Text* t = rank.Get()) t->text = honour;
-    if (eng::Text* t = rongyu.Get()) t->text = honour;
+    PanelKit::SetText(rank, honour);
+    PanelKit::SetText(rongyu, honour);
     if (eng::Slider* slider = jindu.Get()) slider->SetValue(static_cast<float>(playerData.PkScore));
 }
 
@@ -175,7 +175,7 @@ void UIPK::MarkRewards() {
             if (*state == "false") {
                 tog->SetIsOn(true);
                 tog->interactable = false;
-                PKLobbyKit::SetChildActive(&tog->gameObject(), "Image", true);
+                PanelKit::SetChildActive(&tog->gameObject(), "Image", true);
             } else if (playerData.PkScore >= intList[i]) {
                 eng::SceneObject* bg = tog->gameObject().FindChild("Background");
                 if (auto* image = bg ? bg->GetComponent<eng::Image>() : nullptr) image->sprite = afterGet;
@@ -244,7 +244,7 @@ void UIPK::ToggleEvent(int i, eng::Toggle* tog) {
     }
     tog->SetIsOn(true);
     tog->interactable = false;
-    PKLobbyKit::SetChildActive(&tog->gameObject(), "Image", true);
+    PanelKit::SetChildActive(&tog->gameObject(), "Image", true);
     const Class_VSAwards* row = VSAwards::list().Find(i + 1);
     if (!row) {
         eng::LogWarning("UIPK: no honour award " + std::to_string(i + 1));
@@ -253,7 +253,7 @@ void UIPK::ToggleEvent(int i, eng::Toggle* tog) {
     const std::string key = VSAwardItemId(row->award);
     if (std::string* state = playerData.UnLock.Find(key)) *state = "false";
     PKRewardHook::Show(key);
-    PKLobbyKit::SaveRecord();
+    PanelKit::SaveRecord();
 }
 
 bool UIPK::SpendAttempt() {
@@ -279,7 +279,7 @@ void UIPK::Challenge() {
     } else {
         LoadPanel(UIPanelType::UIMatchopponent);
     }
-    PKLobbyKit::SaveRecord();
+    PanelKit::SaveRecord();
 }
 
 void UIPK::CloseLobby() {
@@ -327,7 +327,7 @@ void UIPK::OnBoard(bool ok, const eng::Json& reply) {
         const std::string place = eng::JsonText(*data, "pm_paiming");
         if (!place.empty()) {
             if (eng::Text* t = myList.Get()) t->text.clear();
-            if (eng::Text* t = _listRank.Get()) t->text = place;
+            PanelKit::SetText(_listRank, place);
         }
     }
 }
@@ -356,7 +356,7 @@ void UIPK::SetShowImage(int callBackInt) {
 void UIPK::SetShowImage(const std::string& first) {
     // Rows uploaded without an outfit carry "" or the placeholder "ext2".
     if (first.empty() || first == "ext2") return;
-    std::optional<ItemData> outfit = PKLobbyKit::OutfitFromText(first, "UIPK");
+    std::optional<ItemData> outfit = PKKit::OutfitFromText(first, "UIPK");
     if (!outfit) return;
     const ItemData& o = *outfit;
     SetImage(o.afterHair, ModelType::AfterHair);
@@ -386,7 +386,7 @@ void UIPK::SetImage(const std::string& infoStr, ModelType type) {
         if (eng::Image* layer = doll->Layer(type)) layer->gameObject().SetActive(false);
     };
     if (infoStr.empty()) return hide();
-    const std::string id = PKLobbyKit::BareId(infoStr);
+    const std::string id = PKKit::BareId(infoStr);
     const std::optional<int> slot = SlotOfItemId(id);
     std::shared_ptr<eng::SpriteAtlas> atlas = slot ? GetAtlas(*slot) : nullptr;
     std::shared_ptr<eng::Sprite> sprite = atlas ? atlas->GetSprite(id) : nullptr;
@@ -400,4 +400,4 @@ void UIPK::SetImage(const std::string& infoStr, ModelType type) {
     doll->SetModel(type, sprite, true);
 }
 
-std::shared_ptr<eng::SpriteAtlas> UIPK::GetAtlas(int stty) { return PKLobbyKit::WornAtlas(stty); }
+std::shared_ptr<eng::SpriteAtlas> UIPK::GetAtlas(int stty) { return PKKit::WornAtlas(stty); }

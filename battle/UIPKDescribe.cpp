@@ -1,7 +1,7 @@
 #include "battle/UIPKDescribe.h"
 
 #include "battle/InstructPlayer.h"
-#include "battle/PKLobbyKit.h"
+#include "battle/PKKit.h"
 #include "battle/UIPKGetSuit.h"
 #include "core/PanelKit.h"
 #include "core/Utility.h"
@@ -52,15 +52,15 @@ void UIPKDescribe::Init() {
 }
 
 void UIPKDescribe::InitActive() {
-    if (eng::Text* t = title.Get()) t->text = PKLobbyKit::Text(kTextTheme);
-    if (eng::Text* t = tiaozhan.Get()) t->text = PKLobbyKit::Text(kTextChallenge);
+    PanelKit::SetText(title, kTextTheme);
+    PanelKit::SetText(tiaozhan, kTextChallenge);
 }
 
 void UIPKDescribe::RefrshUI() {
     InitActive();
     const Class_PK* theme = PK::list().Find(suitId);
     if (eng::Text* t = textInterface.Get())
-        t->text = theme ? PKLobbyKit::Text(static_cast<int>(theme->language)) : std::string();
+        t->text = theme ? PanelKit::Text(static_cast<int>(theme->language)) : std::string();
 }
 
 void UIPKDescribe::InitStartAddEvent() {
@@ -102,7 +102,7 @@ void UIPKDescribe::OnMatch(bool ok, const eng::Json& reply) {
         eng::LogWarning("UIPKDescribe: " + pkName + "'s pick log is unreadable; not replayed");
         PkAiString.clear();
     }
-    const std::optional<int> theme = PKLobbyKit::ParseInt(PkAiStyle);
+    const std::optional<int> theme = PanelKit::ParseInt(PkAiStyle);
     const bool known = theme && PK::list().Find(*theme);
     if (!PkAiString.empty() && known) {
         ChooseTheme(*theme);
@@ -136,10 +136,10 @@ bool UIPKDescribe::GetInfo() {
         eng::LogWarning("UIPKDescribe: theme " + std::to_string(suitId) + " has no suit");
         return false;
     }
-    strNameList = PKLobbyKit::SuitPieces(*row);
+    strNameList = PKKit::SuitPieces(*row);
     PKnameList = strNameList;
     for (const std::string& piece : strNameList)
-        if (PKLobbyKit::IsRealPiece(piece) && PKLobbyKit::IsLockedPiece(piece)) return true;
+        if (PKKit::IsRealPiece(piece) && PanelKit::StillLocked(piece)) return true;
     return false;
 }
 

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "battle/PKRoundKit.h"
 #include "core/AdGate.h"
 #include "core/InformationManager.h"
 #include "core/PanelKit.h"
@@ -49,8 +48,8 @@ void UIPKFail::InitStartAddEvent() {
 }
 
 void UIPKFail::RefrshUI() {
-    if (eng::Text* t = title.Get()) t->text = PKRoundKit::Text(kTextFailed);
-    if (eng::Text* t = tiaozhan.Get()) t->text = PKRoundKit::Text(kTextChallenge);
+    PanelKit::SetText(title, kTextFailed);
+    PanelKit::SetText(tiaozhan, kTextChallenge);
 }
 
 void UIPKFail::InitActive() {}

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "battle/PKLobbyKit.h"
+#include "battle/PKKit.h"
 #include "battle/PKRewardHook.h"
 #include "core/AdGate.h"
 #include "core/PanelKit.h"
@@ -61,16 +61,16 @@ void UIPKGetSuit::SetInfo(const Class_PK& classPk) {
         return;
     }
     thisShowSuit = *row;
-    std::vector<std::string> pieces = PKLobbyKit::SuitPieces(*row);
+    std::vector<std::string> pieces = PKKit::SuitPieces(*row);
     strNameList.insert(strNameList.end(), pieces.begin(), pieces.end());
 }
 
 void UIPKGetSuit::InitActive() { RefrshUI(); }
 
 void UIPKGetSuit::RefrshUI() {
-    if (eng::Text* t = title.Get()) t->text = PKLobbyKit::Text(kTextThemeSuits);
-    if (eng::Text* t = nothankstext.Get()) t->text = PKLobbyKit::Text(kTextNoThanks);
-    if (eng::Text* t = drawnowText.Get()) t->text = PKLobbyKit::Text(kTextDraw);
+    PanelKit::SetText(title, kTextThemeSuits);
+    PanelKit::SetText(nothankstext, kTextNoThanks);
+    PanelKit::SetText(drawnowText, kTextDraw);
 }
 
 void UIPKGetSuit::InitStartAddEvent() {
@@ -91,7 +91,7 @@ void UIPKGetSuit::InitStartAddEvent() {
 void UIPKGetSuit::BornItem() {
     std::size_t next = 0;
     for (const std::string& piece : strNameList) {
-        if (!PKLobbyKit::IsRealPiece(piece)) continue;
+        if (!PKKit::IsRealPiece(piece)) continue;
         if (next >= imgList.size()) {
             eng::LogWarning("UIPKGetSuit: more pieces than cells; \"" + piece + "\" not shown");
             break;
@@ -105,7 +105,7 @@ void UIPKGetSuit::BornItem() {
             if (!icon->sprite) eng::LogWarning("UIPKGetSuit: no icon for piece \"" + piece + "\"");
         }
         const std::string* state = playerData.UnLock.Find(piece);
-        PKLobbyKit::SetChildActive(cell, "gou", state && *state == "false");
+        PanelKit::SetChildActive(cell, "gou", state && *state == "false");
     }
     for (std::size_t k = next; k < imgList.size(); ++k)
         if (eng::SceneObject* cell = imgList[k].Get()) cell->SetActive(false);
@@ -117,7 +117,7 @@ void UIPKGetSuit::BornItem() {
         else
             eng::LogWarning("UIPKGetSuit: no suit picture " + path);
     }
-    PKLobbyKit::SaveRecord();
+    PanelKit::SaveRecord();
 }
 
 void UIPKGetSuit::Draw() {
@@ -136,21 +136,21 @@ void UIPKGetSuit::DragAdsCallBack() {
     isClose = false;
     std::vector<std::string> locked;
     for (const std::string& piece : strNameList)
-        if (PKLobbyKit::IsRealPiece(piece) && PKLobbyKit::IsLockedPiece(piece)) locked.push_back(piece);
+        if (PKKit::IsRealPiece(piece) && PanelKit::StillLocked(piece)) locked.push_back(piece);
     if (locked.empty()) return;
     const std::string drawn = locked[static_cast<std::size_t>(Utility::Random(0, static_cast<int>(locked.size())))];
 
     for (const eng::Ref<eng::SceneObject>& ref : imgList) {
         eng::Image* icon = ChildImage(ref.Get(), "Image");
-        if (icon && icon->sprite && PKLobbyKit::BareId(icon->sprite->name) == drawn) {
-            PKLobbyKit::SetChildActive(ref.Get(), "gou", true);
+        if (icon && icon->sprite && PKKit::BareId(icon->sprite->name) == drawn) {
+            PanelKit::SetChildActive(ref.Get(), "gou", true);
             break;
         }
     }
     playerData.UnLock[drawn] = "false";
     strNameList.erase(std::find(strNameList.begin(), strNameList.end(), drawn));
     // Saved at once: the piece was paid for with a video.
-    PKLobbyKit::SaveRecord();
+    PanelKit::SaveRecord();
     if (locked.size() == 1) {
         eng::Log("UIPKGetSuit: the theme suit is complete");
         isClose = true;

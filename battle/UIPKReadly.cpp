@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "battle/PKRoundKit.h"
+#include "battle/PKKit.h"
 #include "battle/UIPKReadlyShowItem.h"
 #include "battle/UIPKScores.h"
 #include "core/GameManager.h"
@@ -36,21 +36,11 @@ std::optional<ModelType> ModelTypeFromName(std::string_view name) {
     return std::nullopt;
 }
 
-void SetText(const eng::Ref<eng::Text>& text, const std::string& value) {
-    if (eng::Text* t = text.Get()) t->text = value;
-}
-
 // A head sprite by name, or none (logged) so the template's head stays.
 void SetHead(const eng::Ref<eng::Image>& image, const std::string& name) {
     eng::Image* target = image.Get();
     if (!target) return;
-    const auto& atlas = GameManager::playerHeadId;
-    std::shared_ptr<eng::Sprite> sprite = atlas ? atlas->GetSprite(name) : nullptr;
-    if (!sprite) {
-        eng::LogWarning("UIPKReadly: no head icon \"" + name.substr(0, 40) + "\"");
-        return;
-    }
-    target->sprite = sprite;
+    if (std::shared_ptr<eng::Sprite> sprite = PKKit::HeadSprite(name, "UIPKReadly")) target->sprite = sprite;
 }
 
 }  // namespace
@@ -95,26 +85,26 @@ void UIPKReadly::Init() {
 
     const BrenloFW::Network::UserData& session = BrenloFW::Network::instance.userdata;
     if (!session.nickname.empty()) {
-        SetText(selfName, session.nickname);
+        PanelKit::SetText(selfName, session.nickname);
         SetHead(spritSelf, std::to_string(session.icon));
     }
     if (!pkName.empty()) {
-        SetText(otherName, pkName);
+        PanelKit::SetText(otherName, pkName);
         SetHead(spriteOther, icon);
     } else {
         std::string name = "#";
         for (int i = 0; i < 4; ++i) name += static_cast<char>('0' + Utility::Random(0, 10));
-        SetText(otherName, name);
+        PanelKit::SetText(otherName, name);
         SetHead(spriteOther, std::to_string(Utility::Random(0, 7)));
     }
 }
 
 void UIPKReadly::InitStartAddEvent() {
     if (PK::list().Find(PkId)) {
-        SetText(tips, PKRoundKit::Text(PkId + kThemeTextOffset));
+        PanelKit::SetText(tips, PkId + kThemeTextOffset);
     } else {
         eng::LogWarning("UIPKReadly: no theme " + std::to_string(PkId) + "; the question stays empty");
-        SetText(tips, "");
+        PanelKit::SetText(tips, "");
     }
     ApplyLabels();
     eng::Ref<UIPKReadly> ref(this);
@@ -155,8 +145,8 @@ void UIPKReadly::InitActive() {
 void UIPKReadly::UIDestroy() {}
 
 void UIPKReadly::ApplyLabels() {
-    SetText(title, PKRoundKit::Text(kTextPK));
-    SetText(finishText, PKRoundKit::Text(kTextFinish));
+    PanelKit::SetText(title, kTextPK);
+    PanelKit::SetText(finishText, kTextFinish);
 }
 
 void UIPKReadly::PlayClick() { PanelKit::PlayClick(); }
@@ -193,13 +183,7 @@ void UIPKReadly::GetSelfPosinfo(ModelType modelType, const std::shared_ptr<eng::
         eng::LogWarning("UIPKReadly: no item list to fill");
         return;
     }
-    // Hidden at once so this frame's layout and draw see only the new list.
-    std::vector<eng::SceneObject*> old;
-    for (const auto& child : list->children()) old.push_back(child.get());
-    for (eng::SceneObject* child : old) {
-        child->SetActive(false);
-        eng::engine().Destroy(child);
-    }
+    PanelKit::ClearChildren(*list);
     const int slot = static_cast<int>(modelType);
     if (slot < 1 || slot > 18) return;
     if (!atlas || !_atlas) eng::LogWarning(std::string("UIPKReadly: atlases of ") + SlotName(slot) + " are missing");
@@ -253,7 +237,7 @@ void UIPKReadly::TimeDown() {
     } else {
         CountDownTime -= 1;
     }
-    SetText(time, std::to_string(CountDownTime) + "s");
+    PanelKit::SetText(time, std::to_string(CountDownTime) + "s");
 }
 
 bool UIPKReadly::Shown(const eng::Ref<eng::SceneObject>& marker) {
@@ -266,7 +250,7 @@ void UIPKReadly::ShowReady(const eng::Ref<eng::SceneObject>& marker) {
     if (!o) return;
     o->SetActive(true);
     if (eng::SceneObject* label = o->FindChild("Text"))
-        if (auto* text = label->GetComponent<eng::Text>()) text->text = PKRoundKit::Text(kTextReady);
+        if (auto* text = label->GetComponent<eng::Text>()) text->text = PanelKit::Text(kTextReady);
 }
 
 void UIPKReadly::OpponentReady() {
@@ -282,7 +266,7 @@ void UIPKReadly::OpponentOperation() {
     while (!Operationlist.empty()) {
         const InstructData& pick = Operationlist.front();
         if (!pick.ItemId().empty()) {
-            if (PKRoundKit::WornSprite(pick.ItemId())) break;
+            if (PKKit::WornSprite(pick.ItemId())) break;
             eng::LogWarning("UIPKReadly: the opponent's pick \"" + pick.ID.substr(0, 40) + "\" names no item; skipped");
         }
         Operationlist.pop_front();
@@ -313,7 +297,7 @@ void UIPKReadly::Ai() {
     const std::string id = AiString.front();
     AiString.erase(AiString.begin());
     int slot = 0;
-    std::shared_ptr<eng::Sprite> sprite = PKRoundKit::WornSprite(id, &slot);
+    std::shared_ptr<eng::Sprite> sprite = PKKit::WornSprite(id, &slot);
     if (UIModel* doll = ai.Get(); doll && sprite) {
         doll->SetModel(static_cast<ModelType>(slot), sprite, true);
     } else if (!sprite) {

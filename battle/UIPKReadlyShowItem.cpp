@@ -4,8 +4,9 @@
 #include <array>
 #include <string_view>
 
-#include "battle/PKRoundKit.h"
+#include "battle/PKKit.h"
 #include "core/AdGate.h"
+#include "core/PanelKit.h"
 #include "core/Tips.h"
 #include "core/UIModel.h"
 #include "platform/engine/log.h"
@@ -43,7 +44,7 @@ void UIPKReadlyShowItem::Init() {
     if (!self || !bg) eng::LogWarning("UIPKReadlyShowItem: " + gameObject().Path() + " lacks its toggle or \"bg\"");
 }
 
-std::string UIPKReadlyShowItem::Key() const { return PKRoundKit::CutName(stringName); }
+std::string UIPKReadlyShowItem::Key() const { return PKKit::CutName(stringName); }
 
 eng::Image* UIPKReadlyShowItem::Badge() const {
     eng::SceneObject* ads = gameObject().FindChild("Ads");
@@ -119,7 +120,7 @@ void UIPKReadlyShowItem::OnToggle(bool ison) {
 void UIPKReadlyShowItem::RequestUnlock(const std::string& key) {
     eng::Ref<UIPKReadlyShowItem> ref(this);
     if (!AdGate::Rewarded("ad_vsunlockpart_ready", "ad_vsunlockpart_play", [key, ref] { Grant(key, ref); }))
-        Tips::Show(PKRoundKit::Text(kTextNoAds), 1.0f);
+        Tips::Show(PanelKit::Text(kTextNoAds), 1.0f);
 }
 
 void UIPKReadlyShowItem::Grant(const std::string& key, const eng::Ref<UIPKReadlyShowItem>& cell) {

@@ -1,12 +1,11 @@
 #include "battle/UIPKScores.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <system_error>
 
 #include "battle/InstructPlayer.h"
-#include "battle/PKRoundKit.h"
+#include "battle/PKKit.h"
 #include "core/AdGate.h"
 #include "core/InformationManager.h"
 #include "core/ItemDataLayers.h"
@@ -43,10 +42,6 @@ eng::Text* FindText(eng::SceneObject& root, const char* path) {
     return text;
 }
 
-void SetText(const eng::Ref<eng::Text>& text, const std::string& value) {
-    if (eng::Text* t = text.Get()) t->text = value;
-}
-
 }  // namespace
 
 void UIPKScores::Deserialize(const eng::TemplateFields& fields) {
@@ -64,8 +59,8 @@ void UIPKScores::Init() {
     PanelKit::SetShown(score, false);
     selfScore = FindText(gameObject(), "bg/scoresSelf/Text");
     aiScore = FindText(gameObject(), "bg/scoresAi/Text");
-    SetText(selfScore, "0");
-    SetText(aiScore, "0");
+    PanelKit::SetText(selfScore, "0");
+    PanelKit::SetText(aiScore, "0");
 }
 
 void UIPKScores::InitStartAddEvent() {
@@ -78,7 +73,7 @@ void UIPKScores::InitStartAddEvent() {
 }
 
 // The label turns from "Next" to "Continue" with the result; a language change keeps that.
-void UIPKScores::RefrshUI() { SetText(overText, PKRoundKit::Text(resultShown_ ? kTextContinue : kTextNext)); }
+void UIPKScores::RefrshUI() { PanelKit::SetText(overText, resultShown_ ? kTextContinue : kTextNext); }
 void UIPKScores::InitActive() { RefrshUI(); }
 void UIPKScores::UIDestroy() {}
 
@@ -86,7 +81,7 @@ void UIPKScores::UIDestroy() {}
 
 double UIPKScores::BeginAddScore(int index, const std::string& nameStr) const {
     if (index < 1 || index > 18 || index == static_cast<int>(ModelType::Body)) return 0;
-    const std::string id = PKRoundKit::CutName(nameStr);
+    const std::string id = PKKit::CutName(nameStr);
     double points = 0;
     for (const SlotItem& row : SlotItems(index))
         if (row.resourceid == id) points = PkId >= 1 && PkId <= 8 ? row.scores[static_cast<std::size_t>(PkId - 1)] : 0;
@@ -143,23 +138,19 @@ void UIPKScores::SetUImodel(const std::string& selfName, const std::string& AiNa
 
 int UIPKScores::ShownNumber(const eng::Ref<eng::Text>& text) {
     const eng::Text* t = text.Get();
-    if (!t) return 0;
-    int value = 0;
-    const std::string& s = t->text;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    return ec == std::errc() && end == s.data() + s.size() ? value : 0;
+    return t ? PanelKit::ParseInt(t->text).value_or(0) : 0;
 }
 
 void UIPKScores::ShowResult(int selfTotal, int aiTotal) {
     const bool won = aiTotal < selfTotal;
     if (eng::Toggle* badge = tog.Get()) badge->SetIsOn(!won);
     if (eng::Text* headline = title.Get()) {
-        headline->text = PKRoundKit::Text(won ? kTextVictory : kTextFailed);
+        headline->text = PanelKit::Text(won ? kTextVictory : kTextFailed);
         headline->color = eng::Color::White();
         if (auto* outline = headline->gameObject().GetComponent<eng::Outline>())
             outline->effectColor = won ? kVictoryOutline : kDefeatOutline;
     }
-    SetText(scoreText, won ? "+20" : "+5");
+    PanelKit::SetText(scoreText, won ? "+20" : "+5");
     PanelKit::SetShown(tog, true);
     PanelKit::SetShown(score, true);
     PanelKit::SetShown(over, true);
@@ -169,7 +160,7 @@ void UIPKScores::ShowResult(int selfTotal, int aiTotal) {
 
 // [Outfit record] -----------------------------------------------------------------------
 
-// The lobby reads this back (PKLobbyKit::OutfitFromText) to dress its doll.
+// The lobby reads this back (PKKit::OutfitFromText) to dress its doll.
 std::string UIPKScores::OutfitText(const ItemData& outfit) {
     eng::Json j = eng::Json::object();
     ItemData::ForEachSavedField([&j](const char* name, const std::string& value) { j[name] = value; }, outfit);
@@ -182,7 +173,7 @@ void UIPKScores::SetDataMessage() {
         for (const ItemDataLayer& layer : kItemDataLayers) {
             eng::Image* image = doll->Layer(layer.type);
             if (image && image->gameObject().activeSelf() && image->sprite)
-                outfit.*layer.text = PKRoundKit::CutName(image->sprite->name);
+                outfit.*layer.text = PKKit::CutName(image->sprite->name);
         }
     } else {
         eng::LogWarning("UIPKScores: no player doll; the outfit is empty");

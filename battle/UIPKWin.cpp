@@ -1,6 +1,5 @@
 #include "battle/UIPKWin.h"
 
-#include "battle/PKRoundKit.h"
 #include "core/AdGate.h"
 #include "core/InformationManager.h"
 #include "core/PanelKit.h"
@@ -34,7 +33,7 @@ void UIPKWin::InitStartAddEvent() {
 }
 
 void UIPKWin::RefrshUI() {
-    if (eng::Text* t = title.Get()) t->text = PKRoundKit::Text(kTextVictory);
+    PanelKit::SetText(title, kTextVictory);
 }
 
 void UIPKWin::InitActive() {}

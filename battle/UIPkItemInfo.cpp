@@ -1,6 +1,6 @@
 #include "battle/UIPkItemInfo.h"
 
-#include "battle/PKLobbyKit.h"
+#include "battle/PKKit.h"
 #include "battle/PlayerAiDate.h"
 #include "battle/UIPK.h"
 #include "core/PanelKit.h"
@@ -19,7 +19,7 @@ constexpr int kMedals = 3;
 }  // namespace
 
 void UIPkItemInfo::Deserialize(const eng::TemplateFields& fields) {
-    listSprte = PKLobbyKit::SpriteList(fields, "listSprte", gameObject());
+    listSprte = PanelKit::SpriteList(fields, "listSprte", gameObject());
 }
 
 void UIPkItemInfo::Awake() {
@@ -57,12 +57,12 @@ void UIPkItemInfo::SetInfo(int index, const PlayerAiDate* item) {
 }
 
 void UIPkItemInfo::SetInfo(int index) {
-    if (eng::Text* t = RankingText.Get()) t->text = std::to_string(index + 1);
+    PanelKit::SetText(RankingText, std::to_string(index + 1));
 }
 
 void UIPkItemInfo::EventOnclick() {
     eng::Text* t = RankingText.Get();
-    std::optional<int> rank = t ? PKLobbyKit::ParseInt(t->text) : std::nullopt;
+    std::optional<int> rank = t ? PanelKit::ParseInt(t->text) : std::nullopt;
     if (!rank) {
         eng::LogWarning("UIPkItemInfo: row " + gameObject().name() + " shows no rank number");
         return;
@@ -71,10 +71,10 @@ void UIPkItemInfo::EventOnclick() {
 }
 
 void UIPkItemInfo::ShowTexts(const std::string& nickname, const std::string& honour, const std::string& head) {
-    if (eng::Text* t = nameText.Get()) t->text = nickname;
-    if (eng::Text* t = scoreText.Get()) t->text = honour;
+    PanelKit::SetText(nameText, nickname);
+    PanelKit::SetText(scoreText, honour);
     if (eng::Image* image = headImage.Get())
-        if (std::shared_ptr<eng::Sprite> sprite = PKLobbyKit::HeadSprite(head, "UIPkItemInfo")) image->sprite = sprite;
+        if (std::shared_ptr<eng::Sprite> sprite = PKKit::HeadSprite(head, "UIPkItemInfo")) image->sprite = sprite;
 }
 
 void UIPkItemInfo::ShowRank(int index) {

@@ -1,6 +1,6 @@
 #include "battle/UIRankIntroduce.h"
 
-#include "battle/PKLobbyKit.h"
+#include "core/PanelKit.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
@@ -25,12 +25,12 @@ void UIRankIntroduce::Init() {
 }
 
 void UIRankIntroduce::InitActive() {
-    if (eng::Text* t = tips.Get()) t->text = PKLobbyKit::Text(kTextNotice);
+    PanelKit::SetText(tips, kTextNotice);
 }
 
 void UIRankIntroduce::InitStartAddEvent() {
     if (eng::Button* b = close.Get()) b->onClick.AddListener([] { RemovePanel(UIPanelType::UIRankIntroduce); });
     if (eng::Text* t = Introduce.Get())
-        t->text = PKLobbyKit::Text(kTextRules[0]) + "\n\n" + PKLobbyKit::Text(kTextRules[1]) + "\n\n" +
-                  PKLobbyKit::Text(kTextRules[2]);
+        t->text = PanelKit::Text(kTextRules[0]) + "\n\n" + PanelKit::Text(kTextRules[1]) + "\n\n" +
+                  PanelKit::Text(kTextRules[2]);
 }

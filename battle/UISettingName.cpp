@@ -2,10 +2,11 @@
 
 #include <memory>
 
-#include "battle/PKLobbyKit.h"
+#include "battle/PKKit.h"
 #include "battle/UIPK.h"
 #include "core/AdGate.h"
 #include "core/GameManager.h"
+#include "core/PanelKit.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
 #include "platform/prefs/prefs.h"
@@ -46,9 +47,9 @@ void UISettingName::Init() {
 }
 
 void UISettingName::InitActive() {
-    if (eng::Text* t = subitText.Get()) t->text = PKLobbyKit::Text(kTextSubmit);
-    if (eng::Text* t = avatarTips.Get()) t->text = PKLobbyKit::Text(kTextChooseAvatar);
-    if (eng::Text* t = nameTips.Get()) t->text = PKLobbyKit::Text(kTextYourName);
+    PanelKit::SetText(subitText, kTextSubmit);
+    PanelKit::SetText(avatarTips, kTextChooseAvatar);
+    PanelKit::SetText(nameTips, kTextYourName);
 }
 
 void UISettingName::OnDisable() { _stBack.clear(); }
@@ -88,14 +89,14 @@ void UISettingName::InitStartAddEvent() {
 }
 
 void UISettingName::HeadEventTrigger(const std::string& st) {
-    std::optional<int> id = PKLobbyKit::ParseInt(st);
-    if (!id || !PKLobbyKit::HeadSprite(st, "UISettingName")) return;
+    std::optional<int> id = PanelKit::ParseInt(st);
+    if (!id || !PKKit::HeadSprite(st, "UISettingName")) return;
     selectId = *id;
     playerData.playerHeadid = selectId;
     BrenloFW::Network::instance.userdata.icon = selectId;
     MarkSelected();
     // Kept at once: the pop-up leads into a battle that may be left without another save.
-    PKLobbyKit::SaveRecord();
+    PanelKit::SaveRecord();
 }
 
 void UISettingName::AddCallBack(const std::string& index) {
@@ -149,7 +150,7 @@ void UISettingName::Leave() {
     bool toMatching = _stBack == "true";
     if (!toMatching && lobby && lobby->SpendAttempt()) {
         toMatching = true;
-        PKLobbyKit::SaveRecord();
+        PanelKit::SaveRecord();
     }
     if (!toMatching) eng::Log("UISettingName: no attempt left; back to the lobby");
     if (toMatching) LoadPanel(UIPanelType::UIMatchopponent);

@@ -33,7 +33,8 @@ foreach(leaf files crypto tween render audio)
 endforeach()
 # The data folder and the SDK stand-in's call log are files.
 set(pd_may_see_platform/device platform/engine platform/json platform/files)
-set(pd_may_see_platform/ui platform/engine platform/json platform/render platform/tween)
+# A canvas capture is written through the file writer.
+set(pd_may_see_platform/ui platform/engine platform/json platform/files platform/render platform/tween)
 set(pd_may_see_platform/prefs platform/engine platform/json platform/files platform/device)
 set(pd_may_see_platform/http platform/engine platform/json platform/crypto platform/files)
 set(pd_may_see_platform/android platform/engine platform/json platform/device platform/files)

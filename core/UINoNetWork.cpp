@@ -1,5 +1,6 @@
 #include "core/UINoNetWork.h"
 
+#include "core/PanelKit.h"
 #include "core/Utility.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
@@ -12,10 +13,6 @@ namespace {
 constexpr int kRetryText = 71;
 constexpr int kTitleText = 69;
 constexpr int kBodyText = 70;
-
-void SetText(const eng::Ref<eng::Text>& text, int id) {
-    if (eng::Text* t = text.Get()) t->text = Utility::GetLanguage(id, UIBase::playerData.currLanague);
-}
 
 }  // namespace
 
@@ -47,7 +44,7 @@ void UINoNetWork::InitActive() { ApplyTexts(); }
 void UINoNetWork::UIDestroy() {}
 
 void UINoNetWork::ApplyTexts() {
-    SetText(lianjieText, kRetryText);
-    SetText(title, kTitleText);
-    SetText(interfaceText, kBodyText);
+    PanelKit::SetText(lianjieText, kRetryText);
+    PanelKit::SetText(title, kTitleText);
+    PanelKit::SetText(interfaceText, kBodyText);
 }

@@ -21,6 +21,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_capture.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "sdk/BrenloApp.h"
@@ -109,25 +110,16 @@ std::optional<ModelType> ModelTypeFromName(std::string_view name) {
     return std::nullopt;
 }
 
-bool AnyLocked(const std::string& id) {
-    const std::string* state = UIBase::playerData.UnLock.Find(id);
-    return state && *state != "false";
-}
-
 bool AnySpinPrizeLocked() {
     for (const auto& [id, row] : spin::list())
-        if (AnyLocked(row.resourceid)) return true;
+        if (PanelKit::StillLocked(row.resourceid)) return true;
     return false;
 }
 
 bool AnyWishPartLocked() {
     for (const auto& [id, row] : wish::list())
-        if (AnyLocked(row.part)) return true;
+        if (PanelKit::StillLocked(row.part)) return true;
     return false;
-}
-
-void SetText(const eng::Ref<eng::Text>& text, int id) {
-    if (eng::Text* t = text.Get()) t->text = Utility::GetLanguage(id, UIBase::playerData.currLanague);
 }
 
 }  // namespace
@@ -227,11 +219,11 @@ void UIAttire::InitActive() {}
 void UIAttire::UIDestroy() {}
 
 void UIAttire::ApplyLabels() {
-    SetText(baocun, kTextSave);
-    SetText(chongzhi, kTextEmpty);
-    SetText(shengyin, kTextMusic);
-    SetText(yigui, kTextCloset);
-    SetText(diyText, kTextDiy);
+    PanelKit::SetText(baocun, kTextSave);
+    PanelKit::SetText(chongzhi, kTextEmpty);
+    PanelKit::SetText(shengyin, kTextMusic);
+    PanelKit::SetText(yigui, kTextCloset);
+    PanelKit::SetText(diyText, kTextDiy);
 }
 
 void UIAttire::SetMusicIcon(bool musicOn) {
@@ -250,7 +242,7 @@ void UIAttire::OpenSaveTip(int textId, int kind) {
         eng::LogWarning("UIAttire: no confirm dialog for kind " + std::to_string(kind));
         return;
     }
-    dialog->SetInfo(Utility::GetLanguage(textId, playerData.currLanague), kind);
+    dialog->SetInfo(PanelKit::Text(textId), kind);
 }
 
 void UIAttire::PlayClick() { PanelKit::PlayClick(); }
@@ -291,13 +283,7 @@ void UIAttire::GetSelfPosinfo(ModelType modelType, const std::shared_ptr<eng::Sp
         eng::LogWarning("UIAttire: no item list to fill");
         return;
     }
-    // Hidden at once so this frame's layout and draw see only the new list.
-    std::vector<eng::SceneObject*> old;
-    for (const auto& child : list->children()) old.push_back(child.get());
-    for (eng::SceneObject* child : old) {
-        child->SetActive(false);
-        eng::engine().Destroy(child);
-    }
+    PanelKit::ClearChildren(*list);
 
     const int slot = static_cast<int>(modelType);
     if (slot < 1 || slot > 18) return;
@@ -469,51 +455,42 @@ bool UIAttire::TakePhoto(const std::string& file) {
         return false;
     }
 
-    auto target = std::make_shared<eng::Texture>(kPhotoWidth, kPhotoHeight);
-    const eng::Ref<eng::Camera> drawnBy = canvas->worldCamera;
-    const std::string drawnByName = canvas->worldCameraName;
-    canvas->worldCamera = camera;
-    camera->targetTexture = target;
-
     // This screen, the dialog and any promotion just opened share the canvas with the doll.
     eng::SceneObject& dollObject = doll->gameObject();
-    std::vector<eng::Ref<eng::Graphic>> hidden;
-    for (eng::Graphic* g : canvasObject->GetComponentsInChildren<eng::Graphic>(false)) {
-        if (!g->enabled() || g->gameObject().IsChildOf(&dollObject)) continue;
-        g->SetEnabled(false);
-        hidden.emplace_back(g);
-    }
     eng::Transform& tf = dollObject.transform();
     const eng::Vec2 anchorMin = tf.anchorMin, anchorMax = tf.anchorMax, anchored = tf.anchoredPosition;
-    if (tf.anchorMin == tf.anchorMax) {
-        tf.anchorMin = tf.anchorMax = {0.5f, 0.5f};
-        tf.anchoredPosition = {0, 0};
-    }
-
-    const bool drawn = camera->Render();
-
-    tf.anchorMin = anchorMin;
-    tf.anchorMax = anchorMax;
-    tf.anchoredPosition = anchored;
-    for (const eng::Ref<eng::Graphic>& g : hidden)
-        if (eng::Graphic* graphic = g.Get()) graphic->SetEnabled(true);
-    canvas->worldCamera = drawnBy;
-    canvas->worldCameraName = drawnByName;
-    camera->targetTexture = nullptr;
-    eng::Canvas::ForceUpdateCanvases();
-
-    if (!drawn) {
+    const eng::CanvasShot shot{
+        .canvas = canvasObject,
+        .camera = camera,
+        .width = kPhotoWidth,
+        .height = kPhotoHeight,
+        .keep = {&dollObject},
+        .arrange =
+            [&tf] {
+                if (tf.anchorMin == tf.anchorMax) {
+                    tf.anchorMin = tf.anchorMax = {0.5f, 0.5f};
+                    tf.anchoredPosition = {0, 0};
+                }
+            },
+        .restore =
+            [&] {
+                tf.anchorMin = anchorMin;
+                tf.anchorMax = anchorMax;
+                tf.anchoredPosition = anchored;
+            },
+    };
+    // Encoded and written on a background thread, in one piece or not at all: an edited doll
+    // keeps its old photo when the write fails, and the list shows the new one once it is whole.
+    const std::string folder = InformationManager::PhonePatg();
+    const eng::ShotResult result = eng::CaptureCanvasPng(shot, folder, file);
+    if (result.fault == eng::ShotFault::NothingDrawn) {
         eng::LogError("UIAttire: the photo camera drew nothing; no photo at " + file);
         return false;
     }
-    const std::string folder = InformationManager::PhonePatg();
-    if (!eng::Files::MakeFolders(folder)) {
+    if (result.fault == eng::ShotFault::NoFolder) {
         eng::LogError("UIAttire: cannot make the photo folder " + folder + "; no photo at " + file);
         return false;
     }
-    // Encoded and written on a background thread, in one piece or not at all: an edited doll
-    // keeps its old photo when the write fails, and the list shows the new one once it is whole.
-    eng::Files::WriteAtomicLater(file, eng::Resources::PngEncoderOf(*target));
     return true;
 }
 

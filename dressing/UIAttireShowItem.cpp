@@ -5,9 +5,9 @@
 
 #include "core/AdGate.h"
 #include "core/InformationManager.h"
+#include "core/PanelKit.h"
 #include "core/Tips.h"
 #include "core/UIModel.h"
-#include "core/Utility.h"
 #include "dressing/UIPromptJump.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -123,7 +123,7 @@ void UIAttireShowItem::OnOverlayTap() {
         if (target.code != isInt) continue;
         LoadPanel(UIPanelType::UIPromptJump, UICanvas());
         if (auto* prompt = GetPanel<UIPromptJump>(UIPanelType::UIPromptJump))
-            prompt->SetInit(Utility::GetLanguage(target.text, playerData.currLanague), target.kind);
+            prompt->SetInit(PanelKit::Text(target.text), target.kind);
         return;
     }
 }
@@ -157,7 +157,7 @@ void UIAttireShowItem::RequestUnlock(const std::string& key) {
     BrenloApp::CustomEvent("part" + key, "1");
     eng::Ref<UIAttireShowItem> ref(this);
     if (!AdGate::Rewarded("ad_unlockpart_ready", "ad_unlockpart_play", [key, ref] { Grant(key, ref); }))
-        Tips::Show(Utility::GetLanguage(kTextNoAds, playerData.currLanague), 1.0f);
+        Tips::Show(PanelKit::Text(kTextNoAds), 1.0f);
 }
 
 void UIAttireShowItem::Grant(const std::string& key, const eng::Ref<UIAttireShowItem>& item) {

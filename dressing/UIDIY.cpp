@@ -34,7 +34,6 @@ constexpr std::array<PreviewPlace, kTemplates> kPreview = {{{{550, 950}, {-4, 11
                                                             {{500, 900}, {-8, 79, 0}},
                                                             {{650, 1230}, {0, 87, 0}}}};
 
-std::string Tr(int id) { return Utility::GetLanguage(id, UIBase::playerData.currLanague); }
 
 std::shared_ptr<eng::Sprite> WholeSprite(const std::shared_ptr<eng::Texture>& texture) {
     auto sprite = std::make_shared<eng::Sprite>();
@@ -128,9 +127,9 @@ void UIDIY::InitStartAddEvent() {
 void UIDIY::RefrshUI() { ApplyLabels(); }
 
 void UIDIY::ApplyLabels() {
-    if (eng::Text* t = titleName.Get()) t->text = Tr(kTextChooseOutfit);
-    if (eng::Text* t = putOnName.Get()) t->text = Tr(kTextPutOn);
-    if (eng::Text* t = makeName.Get()) t->text = Tr(kTextMake);
+    PanelKit::SetText(titleName, kTextChooseOutfit);
+    PanelKit::SetText(putOnName, kTextPutOn);
+    PanelKit::SetText(makeName, kTextMake);
 }
 
 eng::Button* UIDIY::TemplateButton(int index) const {
@@ -160,7 +159,7 @@ void UIDIY::SelectEvent(eng::Button* btn) {
                 const bool bought = playerData.isjl;
                 if (!AdGate::Rewarded("lockDIY" + std::to_string(a - 1), "DIY" + std::to_string(a - 1),
                                       [index, self] { Unlock(index, self); })) {
-                    Tips::Show(Tr(kTextNoAds), 1.0f);
+                    Tips::Show(PanelKit::Text(kTextNoAds), 1.0f);
                     SelectEvent(TemplateButton(0));
                     return;
                 }

@@ -11,7 +11,6 @@
 #include "core/InformationManager.h"
 #include "core/PanelKit.h"
 #include "core/TweenKit.h"
-#include "core/Utility.h"
 #include "dressing/UIDIY.h"
 #include "dressing/UIDIYDyeItem.h"
 #include "platform/engine/engine.h"
@@ -24,6 +23,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/camera.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_capture.h"
 #include "platform/ui/event_data.h"
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/image.h"
@@ -62,7 +62,6 @@ constexpr std::array<Placement, kTemplates> kPlacement = {{{{-10, 362.3f}, {-10,
                                                           {{-16, 334.4f}, {-16, 424}},
                                                           {{-1, 270.3f}, {-1, 393}}}};
 
-std::string Tr(int id) { return Utility::GetLanguage(id, UIBase::playerData.currLanague); }
 
 std::optional<eng::Color> ColorFromHex(std::string_view hex) {
     if (!hex.empty() && hex.front() == '#') hex.remove_prefix(1);
@@ -192,8 +191,8 @@ void UIDIYDye::InitStartAddEvent() {
 void UIDIYDye::RefrshUI() { ApplyLabels(); }
 
 void UIDIYDye::ApplyLabels() {
-    if (eng::Text* t = putOnText.Get()) t->text = Tr(kTextPutOn);
-    if (eng::Text* t = NextText.Get()) t->text = Tr(kTextNext);
+    PanelKit::SetText(putOnText, kTextPutOn);
+    PanelKit::SetText(NextText, kTextNext);
 }
 
 void UIDIYDye::UIDestroy() {}
@@ -530,53 +529,45 @@ std::optional<std::shared_future<bool>> UIDIYDye::CaptureDesign(int n) {
         return std::nullopt;
     }
 
-    auto target = std::make_shared<eng::Texture>(kDesignWidth, kDesignHeight);
-    const eng::Ref<eng::Camera> drawnBy = canvas->worldCamera;
-    const std::string drawnByName = canvas->worldCameraName;
-    canvas->worldCamera = camera;
-    camera->targetTexture = target;
-
     struct Saved {
         eng::Transform* tf;
         eng::Vec3 position, scale;
     };
     const eng::Vec2 offset = n >= 1 && n <= kTemplates ? kPlacement[std::size_t(n - 1)].captureOffset : eng::Vec2{};
     std::vector<Saved> moved;
-    for (eng::SceneObject* o : {paper, outline}) {
-        eng::Transform& tf = o->transform();
-        moved.push_back({&tf, tf.localPosition(), tf.localScale});
-        tf.SetLocalPosition(tf.localPosition() - eng::Vec3(offset));
-        tf.localScale = kCaptureScale;
-    }
-    std::vector<eng::Ref<eng::Graphic>> hidden;
-    for (eng::Graphic* g : canvasObject->GetComponentsInChildren<eng::Graphic>(false)) {
-        if (!g->enabled() || g->gameObject().IsChildOf(paper) || g->gameObject().IsChildOf(outline)) continue;
-        g->SetEnabled(false);
-        hidden.emplace_back(g);
-    }
-
-    const bool drawn = camera->Render();
-
-    for (const eng::Ref<eng::Graphic>& g : hidden)
-        if (eng::Graphic* graphic = g.Get()) graphic->SetEnabled(true);
-    for (const Saved& s : moved) {
-        s.tf->SetLocalPosition(s.position);
-        s.tf->localScale = s.scale;
-    }
-    canvas->worldCamera = drawnBy;
-    canvas->worldCameraName = drawnByName;
-    camera->targetTexture = nullptr;
-    eng::Canvas::ForceUpdateCanvases();
-
-    if (!drawn) {
+    const eng::CanvasShot shot{
+        .canvas = canvasObject,
+        .camera = camera,
+        .width = kDesignWidth,
+        .height = kDesignHeight,
+        .keep = {paper, outline},
+        .arrange =
+            [&] {
+                for (eng::SceneObject* o : {paper, outline}) {
+                    eng::Transform& tf = o->transform();
+                    moved.push_back({&tf, tf.localPosition(), tf.localScale});
+                    tf.SetLocalPosition(tf.localPosition() - eng::Vec3(offset));
+                    tf.localScale = kCaptureScale;
+                }
+            },
+        .restore =
+            [&moved] {
+                for (const Saved& s : moved) {
+                    s.tf->SetLocalPosition(s.position);
+                    s.tf->localScale = s.scale;
+                }
+            },
+    };
+    // Written beside and renamed: a failed write keeps the earlier design whole.
+    const std::string folder = InformationManager::DIYPatg();
+    const eng::ShotResult result = eng::CaptureCanvasPng(shot, folder, UIDIY::DesignPath(n));
+    if (result.fault == eng::ShotFault::NothingDrawn) {
         eng::LogError("UIDIYDye: the capture camera drew nothing; design " + std::to_string(n) + " not saved");
         return std::nullopt;
     }
-    const std::string folder = InformationManager::DIYPatg();
-    if (!eng::Files::MakeFolders(folder)) {
+    if (result.fault == eng::ShotFault::NoFolder) {
         eng::LogError("UIDIYDye: cannot make the design folder " + folder);
         return std::nullopt;
     }
-    // Written beside and renamed: a failed write keeps the earlier design whole.
-    return eng::Files::WriteAtomicLater(UIDIY::DesignPath(n), eng::Resources::PngEncoderOf(*target));
+    return result.written;
 }

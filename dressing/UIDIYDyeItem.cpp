@@ -1,14 +1,13 @@
 #include "dressing/UIDIYDyeItem.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 #include "core/AdGate.h"
 #include "core/InformationManager.h"
+#include "core/PanelKit.h"
 #include "core/Tips.h"
 #include "core/UIBase.h"
-#include "core/Utility.h"
 #include "dressing/UIDIYDye.h"
 #include "platform/engine/log.h"
 #include "platform/ui/button.h"
@@ -85,10 +84,7 @@ void UIDIYDyeItem::Awake() {
 }
 
 int UIDIYDyeItem::Number() const {
-    const std::string& name = gameObject().name();
-    int value = 0;
-    auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), value);
-    return ec == std::errc() && end == name.data() + name.size() ? value : 0;
+    return PanelKit::ParseInt(gameObject().name()).value_or(0);
 }
 
 bool UIDIYDyeItem::Locked() const {
@@ -124,7 +120,7 @@ void UIDIYDyeItem::OnPress() {
     // One placement key both asks and shows.
     const std::string key = KeyOf(type);
     if (!AdGate::Rewarded(key, key, [type, number, self] { Unlock(type, number, self); }))
-        Tips::Show(Utility::GetLanguage(kTextNoAds, UIBase::playerData.currLanague), 1.0f);
+        Tips::Show(PanelKit::Text(kTextNoAds), 1.0f);
 }
 
 // The video was watched: the unlock is kept even when the editor was closed meanwhile, and

@@ -1,18 +1,10 @@
 #include "dressing/UIDiyTips.h"
 
-#include "core/Utility.h"
+#include "core/PanelKit.h"
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "tables/TextIds.h"
-
-namespace {
-
-void SetText(const eng::Ref<eng::Text>& text, int id) {
-    if (eng::Text* t = text.Get()) t->text = Utility::GetLanguage(id, UIBase::playerData.currLanague);
-}
-
-}  // namespace
 
 void UIDiyTips::Deserialize(const eng::TemplateFields& fields) {
     titletext = fields.ComponentRef<eng::Text>("titletext");
@@ -36,7 +28,7 @@ void UIDiyTips::InitStartAddEvent() {
 void UIDiyTips::RefrshUI() { ApplyLabels(); }
 
 void UIDiyTips::ApplyLabels() {
-    SetText(titletext, kTextNotice);
-    SetText(jieshao, kTextGiveUpDesign);
-    SetText(btnTextl, kTextConfirm);
+    PanelKit::SetText(titletext, kTextNotice);
+    PanelKit::SetText(jieshao, kTextGiveUpDesign);
+    PanelKit::SetText(btnTextl, kTextConfirm);
 }

@@ -9,7 +9,6 @@
 #include "core/GameManager.h"
 #include "core/InformationManager.h"
 #include "core/PanelKit.h"
-#include "core/Utility.h"
 #include "dressing/UIMainBtn.h"
 #include "dressing/UIMainSaveItem.h"
 #include "dressing/UISaveTip.h"
@@ -37,26 +36,6 @@ constexpr std::uint64_t kMaxPhotoBytes = 48ull << 20;
 
 // Chest thresholds of the achievement points, chest 0 to 4.
 constexpr std::array<int, 5> kChestPoints{250, 500, 1000, 3000, 4500};
-
-void SetText(const eng::Ref<eng::Text>& text, int id) {
-    if (eng::Text* t = text.Get()) t->text = Utility::GetLanguage(id, UIBase::playerData.currLanague);
-}
-
-// A lock-map entry that exists and is not "false"; absent entries count as owned.
-bool StillLocked(const std::string& id) {
-    const std::string* state = UIBase::playerData.UnLock.Find(id);
-    return state && *state != "false";
-}
-
-// Hidden at once so this frame's layout and draw see only what replaces them.
-void ClearChildren(eng::SceneObject& parent, std::size_t keep = 0) {
-    std::vector<eng::SceneObject*> old;
-    for (std::size_t i = keep; i < parent.ChildCount(); ++i) old.push_back(parent.GetChild(i));
-    for (eng::SceneObject* child : old) {
-        child->SetActive(false);
-        eng::engine().Destroy(child);
-    }
-}
 
 std::string StripClone(std::string name) {
     constexpr std::string_view kClone = "(Clone)";
@@ -165,10 +144,10 @@ void UIMain::InitStartAddEvent() {
     WireButtons();
 
     bool luckLeft = false;
-    for (const auto& [id, row] : spin::list()) luckLeft = luckLeft || StillLocked(row.resourceid);
+    for (const auto& [id, row] : spin::list()) luckLeft = luckLeft || PanelKit::StillLocked(row.resourceid);
     PanelKit::SetShown(Turntable, luckLeft);
     bool wishLeft = false;
-    for (const auto& [id, row] : wish::list()) wishLeft = wishLeft || StillLocked(row.part);
+    for (const auto& [id, row] : wish::list()) wishLeft = wishLeft || PanelKit::StillLocked(row.part);
     PanelKit::SetShown(Wish, wishLeft);
 }
 
@@ -181,17 +160,17 @@ void UIMain::InitActive() {
 }
 
 void UIMain::ApplyLabels() {
-    SetText(wishText, 15);
-    SetText(zhuanpan, 33);
-    SetText(WardrobeBtntext, 39);
-    SetText(pk, 40);
-    SetText(phoneText, 41);
-    SetText(CleanText, 42);
-    SetText(audioText, 43);
-    SetText(deleText, 47);
-    SetText(achieveText, 63);
-    SetText(setText, 72);
-    SetText(noAdsText, 110);
+    PanelKit::SetText(wishText, 15);
+    PanelKit::SetText(zhuanpan, 33);
+    PanelKit::SetText(WardrobeBtntext, 39);
+    PanelKit::SetText(pk, 40);
+    PanelKit::SetText(phoneText, 41);
+    PanelKit::SetText(CleanText, 42);
+    PanelKit::SetText(audioText, 43);
+    PanelKit::SetText(deleText, 47);
+    PanelKit::SetText(achieveText, 63);
+    PanelKit::SetText(setText, 72);
+    PanelKit::SetText(noAdsText, 110);
 }
 
 void UIMain::WireButtons() {
@@ -235,7 +214,7 @@ void UIMain::WireButtons() {
     on(clean, true, [] {
         eng::SceneObject* tip = LoadPanel(UIPanelType::UISaveTip, UICanvas());
         if (auto* dialog = tip ? tip->GetComponent<UISaveTip>() : nullptr)
-            dialog->SetInfo(Utility::GetLanguage(kTextClear, playerData.currLanague), 1);
+            dialog->SetInfo(PanelKit::Text(kTextClear), 1);
     });
     on(bg, true, [self] {
         UIMain* s = self.Get();
@@ -291,7 +270,7 @@ void UIMain::SetBornItem(bool isOn, MainToggle toggleType) {
     if (!isOn) return;
     eng::SceneObject* list = content.Get();
     if (!list) return;
-    ClearChildren(*list);
+    PanelKit::ClearChildren(*list);
     switch (toggleType) {
         case MainToggle::dressup: {
             SetConteneInit_0();
@@ -341,7 +320,7 @@ void UIMain::FillFromAtlas(const char* atlasPath, MainToggle kind, bool skipLock
     }
     for (const std::shared_ptr<eng::Sprite>& sprite : atlas->sprites) {
         const std::string name = StripClone(sprite->name);
-        if (skipLocked && StillLocked(name)) continue;
+        if (skipLocked && PanelKit::StillLocked(name)) continue;
         eng::SceneObject* cell = eng::Templates::Clone(*prototype, list);
         if (!cell) {
             eng::LogWarning("UIMain: the palette cell cannot be copied");
@@ -493,7 +472,7 @@ void UIMain::CloseWish() { PanelKit::SetShown(Wish, false); }
 void UIMain::CloseLuck() { PanelKit::SetShown(Turntable, false); }
 
 void UIMain::Clean() {
-    if (eng::Image* stage = Photobg.Get()) ClearChildren(stage->gameObject(), 1);
+    if (eng::Image* stage = Photobg.Get()) PanelKit::ClearChildren(stage->gameObject(), 1);
     countNumber = 0;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/InformationManager.h"
+#include "core/PanelKit.h"
 #include "core/SaveFile.h"
 #include "dressing/UIAttire.h"
 #include "dressing/UIPet.h"
@@ -24,8 +25,6 @@ constexpr eng::Vec2 kStagePhoto{787.5f, 1400};
 constexpr float kStageDrop = 150;
 constexpr float kStep = 30;
 constexpr std::size_t kSpots = 8;
-
-void SaveRecord() { UIBase::UniversalSaveDataByBF(InformationManager::SavePath(), UIBase::playerData); }
 
 int PhotosOnStage(const eng::SceneObject& stage) {
     int n = 0;
@@ -116,7 +115,7 @@ void UIMainSaveItem::DeleteDoll() {
             eng::LogWarning("UIMainSaveItem: cannot delete " + *file);
     }
     // A doll whose photo had already gone is still deleted for good.
-    if (changed) SaveRecord();
+    if (changed) PanelKit::SaveRecord();
     if (UIMain* screen = Screen()) screen->ToRefrsh();
 }
 
@@ -186,7 +185,7 @@ std::shared_ptr<eng::Sprite> UIMainSaveItem::StagePhoto() {
 void UIMainSaveItem::Rename() {
     const std::optional<std::string> key = RecordKey();
     if (!key) {
-        SaveRecord();
+        PanelKit::SaveRecord();
         return;
     }
     eng::SceneObject* dialog = LoadPanel(UIPanelType::UISetName, UICanvas());

@@ -1,7 +1,6 @@
 #include "dressing/UIPromptJump.h"
 
 #include "core/PanelKit.h"
-#include "core/Utility.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
@@ -32,11 +31,11 @@ void UIPromptJump::RefrshUI() { SetTitle(); }
 void UIPromptJump::InitActive() { SetTitle(); }
 
 void UIPromptJump::SetTitle() {
-    if (eng::Text* t = title.Get()) t->text = Utility::GetLanguage(kTextNotice, playerData.currLanague);
+    PanelKit::SetText(title, kTextNotice);
 }
 
 void UIPromptJump::SetInit(const std::string& st, int index) {
-    if (eng::Text* t = introduce.Get()) t->text = st;
+    PanelKit::SetText(introduce, st);
     countUI = index;
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/AdGate.h"
 #include "core/InformationManager.h"
-#include "core/Utility.h"
+#include "core/PanelKit.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
@@ -61,7 +61,7 @@ void UISetName::InitStartAddEvent() {
 }
 
 void UISetName::RefrshUI() {
-    if (eng::Text* t = Title.Get()) t->text = Utility::GetLanguage(kTextSaveFirst, playerData.currLanague);
+    PanelKit::SetText(Title, kTextSaveFirst);
 }
 
 void UISetName::SetName(const std::string& key) {

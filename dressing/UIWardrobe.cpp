@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "core/PanelKit.h"
-#include "core/Utility.h"
 #include "dressing/UIWardrobeItem.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
@@ -59,8 +58,8 @@ void UIWardrobe::InitStartAddEvent() {
 void UIWardrobe::RefrshUI() { ApplyLabels(); }
 
 void UIWardrobe::ApplyLabels() {
-    if (eng::Text* t = noOwnText.Get()) t->text = Utility::GetLanguage(kTextNotOwned, playerData.currLanague);
-    if (eng::Text* t = ownText.Get()) t->text = Utility::GetLanguage(kTextOwned, playerData.currLanague);
+    PanelKit::SetText(noOwnText, kTextNotOwned);
+    PanelKit::SetText(ownText, kTextOwned);
 }
 
 void UIWardrobe::ConteneInit() { FillList(false); }
@@ -78,13 +77,7 @@ void UIWardrobe::FillList(bool owned) {
         eng::LogWarning("UIWardrobe: " + gameObject().Path() + " has no card list or card template");
         return;
     }
-    // Hidden at once, so this frame's layout and draw see only the new cards.
-    std::vector<eng::SceneObject*> old;
-    for (const auto& child : list->children()) old.push_back(child.get());
-    for (eng::SceneObject* card : old) {
-        card->SetActive(false);
-        if (!card->IsDestroying()) eng::engine().Destroy(card);
-    }
+    PanelKit::ClearChildren(*list);
 
     for (const auto& [rowId, row] : suit::list()) {
         const std::int32_t* state = playerData.suitList.Find(static_cast<std::int32_t>(row.ID));

@@ -6,7 +6,7 @@
 #include "core/AdGate.h"
 #include "core/GameManager.h"
 #include "core/InformationManager.h"
-#include "core/Utility.h"
+#include "core/PanelKit.h"
 #include "dressing/UIAttire.h"
 #include "dressing/UIWardrobe.h"
 #include "platform/engine/engine.h"
@@ -47,9 +47,8 @@ const Route* RouteOf(double type) {
     return nullptr;
 }
 
-std::string Tr(int id) { return Utility::GetLanguage(id, UIBase::playerData.currLanague); }
 
-std::string Progress(int count) { return Tr(kTextWatchAds) + "(" + std::to_string(count) + "/3)"; }
+std::string Progress(int count) { return PanelKit::Text(kTextWatchAds) + "(" + std::to_string(count) + "/3)"; }
 
 std::shared_ptr<eng::Sprite> WholeSprite(const std::shared_ptr<eng::Texture>& texture, std::string name) {
     auto sprite = std::make_shared<eng::Sprite>();
@@ -97,7 +96,7 @@ void UIWardrobeItem::InitStartAddEvent() {
 void UIWardrobeItem::RefrshUI() { ApplyTexts(); }
 
 void UIWardrobeItem::ApplyTexts() {
-    if (eng::Text* t = yijianhuanzhuanText.Get()) t->text = Tr(kTextDressUp);
+    PanelKit::SetText(yijianhuanzhuanText, kTextDressUp);
     eng::Text* progress = textInf.Get();
     eng::SceneObject* button = unlock ? &unlock->gameObject() : nullptr;
     if (type == 1) {
@@ -109,7 +108,7 @@ void UIWardrobeItem::ApplyTexts() {
     SetChildActive(button, "Image", false);
     if (const Route* route = RouteOf(type); route && button)
         if (eng::SceneObject* label = button->FindChild("Text"))
-            if (auto* text = label->GetComponent<eng::Text>()) text->text = Tr(route->label);
+            if (auto* text = label->GetComponent<eng::Text>()) text->text = PanelKit::Text(route->label);
 }
 
 void UIWardrobeItem::SetInfo(const Class_suit& suit) {

@@ -1,10 +1,8 @@
 #include "rewards/RewardKit.h"
 
-#include <charconv>
 #include <vector>
 
-#include "core/InformationManager.h"
-#include "core/UIBase.h"
+#include "core/PanelKit.h"
 #include "core/Utility.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
@@ -25,18 +23,9 @@ std::vector<std::string_view> Fields(std::string_view id) {
     }
 }
 
-std::optional<int> ParseInt(std::string_view s) {
-    int value = 0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-    if (ec != std::errc{} || end != s.data() + s.size() || s.empty()) return std::nullopt;
-    return value;
-}
-
 }  // namespace
 
-bool SaveRecord() { return UIBase::UniversalSaveDataByBF(InformationManager::SavePath(), UIBase::playerData); }
-
-std::optional<int> SuitFieldOf(std::string_view id) { return ParseInt(Fields(id)[0]); }
+std::optional<int> SuitFieldOf(std::string_view id) { return PanelKit::ParseInt(Fields(id)[0]); }
 
 std::shared_ptr<eng::Sprite> IconOf(const std::string& id, std::string_view who,
                                     std::shared_ptr<eng::SpriteAtlas>* atlas) {

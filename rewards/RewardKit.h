@@ -16,10 +16,6 @@ class SpriteAtlas;
 // Main thread only.
 namespace RewardKit {
 
-
-// Writes the whole player record; false (already logged by the writer) when it failed.
-bool SaveRecord();
-
 // The first "."-field of an item id as an integer; none for "S.." prizes and bad ids.
 std::optional<int> SuitFieldOf(std::string_view id);
 

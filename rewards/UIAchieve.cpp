@@ -2,14 +2,13 @@
 
 #include <string>
 
-#include "core/Utility.h"
+#include "core/PanelKit.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
-#include "rewards/RewardKit.h"
 #include "rewards/UIShowReward.h"
 #include "sdk/BrenloApp.h"
 #include "tables/TextIds.h"
@@ -60,7 +59,7 @@ void UIAchieve::InitStartAddEvent() {
 void UIAchieve::RefrshUI() { SetTitle(); }
 
 void UIAchieve::SetTitle() {
-    if (eng::Text* t = title.Get()) t->text = Utility::GetLanguage(kTextRating, playerData.currLanague);
+    PanelKit::SetText(title, kTextRating);
 }
 
 void UIAchieve::SetSliderValer(int /*index*/) {
@@ -70,7 +69,7 @@ void UIAchieve::SetSliderValer(int /*index*/) {
         for (int need : kChestPoints) reached += points >= need;
         if (reached > 0) s->SetValue(0.2f * reached);
     }
-    if (eng::Text* t = selfTextScore.Get()) t->text = std::to_string(points);
+    PanelKit::SetText(selfTextScore, std::to_string(points));
 }
 
 void UIAchieve::ToggleEvent(bool ison, int index, int id) {
@@ -90,5 +89,5 @@ void UIAchieve::ToggleEvent(bool ison, int index, int id) {
     playerData.achieveRewardList[id] = 1;
     LoadPanel(UIPanelType::UIShowReward);
     if (auto* popup = GetPanel<UIShowReward>(UIPanelType::UIShowReward)) popup->SetImage(honour);
-    RewardKit::SaveRecord();
+    PanelKit::SaveRecord();
 }

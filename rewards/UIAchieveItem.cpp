@@ -1,9 +1,8 @@
 #include "rewards/UIAchieveItem.h"
 
-#include <charconv>
 #include <string>
 
-#include "core/Utility.h"
+#include "core/PanelKit.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
@@ -11,7 +10,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
-#include "rewards/RewardKit.h"
 #include "rewards/UIAchieve.h"
 #include "sdk/BrenloApp.h"
 #include "tables/TextIds.h"
@@ -47,9 +45,8 @@ void UIAchieveItem::Init() {
     clamText = ChildComponent<eng::Text>(row, "clam/Text");
 
     const std::string& name = row.name();
-    int number = 0;
-    const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), number);
-    valid_ = ec == std::errc{} && end == name.data() + name.size() && number >= 1 && number <= kRows;
+    const int number = PanelKit::ParseInt(name).value_or(0);
+    valid_ = number >= 1 && number <= kRows;
     if (!valid_) {
         eng::LogError("UIAchieveItem: a row named \"" + name + "\"; rows are \"1\" to \"5\"");
         return;
@@ -127,22 +124,20 @@ void UIAchieveItem::RefrshUI() {
 
 void UIAchieveItem::ShowScore() {
     const Class_achieveReward* row = achieveReward::list().Find(intList[playerData.achieveList[index]]);
-    if (eng::Text* t = score.Get()) t->text = row ? Whole(row->awards) : std::string();
+    PanelKit::SetText(score, row ? Whole(row->awards) : std::string());
 }
 
 void UIAchieveItem::ShowCounter() {
-    const int language = playerData.currLanague;
     const int counter = Counter();
     const double target = Target();
-    if (eng::Text* t = text.Get())
-        t->text = Utility::GetLanguage(kTextLabelBase + index + 1, language) + ":" + std::to_string(counter) + "/" +
-                  Whole(target);
-    if (eng::Text* t = clamText.Get()) t->text = Utility::GetLanguage(counter >= target ? kTextClaim : kTextGoTo, language);
+    PanelKit::SetText(text,
+                      PanelKit::Text(kTextLabelBase + index + 1) + ":" + std::to_string(counter) + "/" + Whole(target));
+    PanelKit::SetText(clamText, counter >= target ? kTextClaim : kTextGoTo);
 }
 
 void UIAchieveItem::Clam() {
     eng::Text* label = clamText.Get();
-    if (label && label->text == Utility::GetLanguage(kTextGoTo, playerData.currLanague)) {
+    if (label && label->text == PanelKit::Text(kTextGoTo)) {
         if (std::optional<UIPanelType> target = TargetOf(index)) LoadPanel(*target);
         RemovePanel(UIPanelType::UIAchieve);
         return;
@@ -167,7 +162,7 @@ void UIAchieveItem::Claim() {
         for (int l = old / 10; l <= data.achieveIndex / 10; ++l) BrenloSDK::BrenloApp::LevelPass(std::to_string(l));
         ShowCounter();
     }
-    RewardKit::SaveRecord();
+    PanelKit::SaveRecord();
 }
 
 void UIAchieveItem::FlyIcon() {

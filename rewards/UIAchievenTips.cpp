@@ -1,7 +1,6 @@
 #include "rewards/UIAchievenTips.h"
 
 #include "core/PanelKit.h"
-#include "core/Utility.h"
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -26,8 +25,6 @@ void UIAchievenTips::InitStartAddEvent() {
 void UIAchievenTips::RefrshUI() { SetTexts(); }
 
 void UIAchievenTips::SetTexts() {
-    const int language = playerData.currLanague;
-    if (eng::Text* t = title.Get()) t->text = Utility::GetLanguage(kTextSuitsHelp, language);
-    if (eng::Text* t = infoText.Get())
-        t->text = Utility::GetLanguage(kTextSuitsHelpOwned, language) + "\n" + Utility::GetLanguage(kTextSuitsHelpWhere, language);
+    PanelKit::SetText(title, kTextSuitsHelp);
+    PanelKit::SetText(infoText, PanelKit::Text(kTextSuitsHelpOwned) + "\n" + PanelKit::Text(kTextSuitsHelpWhere));
 }

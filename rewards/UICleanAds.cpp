@@ -5,6 +5,7 @@
 
 #include "core/GameManager.h"
 #include "core/GetSDKinfo.h"
+#include "core/PanelKit.h"
 #include "core/TweenKit.h"
 #include "core/Utility.h"
 #include "platform/device/device.h"
@@ -13,7 +14,6 @@
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "rewards/RewardKit.h"
 #include "sdk/BrenloApp.h"
 #include "server/Network.h"
 #include "tables/PricingTable.h"
@@ -23,7 +23,6 @@ namespace {
 
 using BrenloSDK::BrenloApp;
 
-std::string Text(int id) { return Utility::GetLanguage(id, UIBase::playerData.currLanague); }
 
 bool Owned(int id) {
     return id == UICleanAds::kNoInterstitials ? UIBase::playerData.iscp : UIBase::playerData.isjl;
@@ -51,9 +50,9 @@ std::string UICleanAds::PriceText(double price) {
 void UICleanAds::InitActive() {
     SetTexts();
     if (const Class_PricingTable* row = PricingTable::list().Find(kNoRewardedVideos))
-        if (eng::Text* t = priceJL.Get()) t->text = PriceText(row->Price);
+        PanelKit::SetText(priceJL, PriceText(row->Price));
     if (const Class_PricingTable* row = PricingTable::list().Find(kNoInterstitials))
-        if (eng::Text* t = pricecp.Get()) t->text = PriceText(row->Price);
+        PanelKit::SetText(pricecp, PriceText(row->Price));
     ShowButtons();
 }
 
@@ -77,9 +76,9 @@ void UICleanAds::RefrshUI() {
 }
 
 void UICleanAds::SetTexts() {
-    if (eng::Text* t = titleText.Get()) t->text = Text(kTextStoreTitle);
-    if (eng::Text* t = jlAdsText.Get()) t->text = Text(kTextNoRewarded);
-    if (eng::Text* t = cpAdsText.Get()) t->text = Text(kTextNoInterstitials);
+    PanelKit::SetText(titleText, kTextStoreTitle);
+    PanelKit::SetText(jlAdsText, kTextNoRewarded);
+    PanelKit::SetText(cpAdsText, kTextNoInterstitials);
 }
 
 void UICleanAds::ShowButtons() {
@@ -162,7 +161,7 @@ void UICleanAds::StartPayment(const std::shared_ptr<Purchase>& purchase) {
         }
         if (purchase->grant) purchase->grant();
         SendAllMsg();
-        RewardKit::SaveRecord();
+        PanelKit::SaveRecord();
     });
     auto failed = eng::OnMainThread([purchase](int errorCode, const std::string& errorMsg) {
         eng::Log("UICleanAds: purchase of " + std::to_string(purchase->id) + " ended: " + std::to_string(errorCode) +

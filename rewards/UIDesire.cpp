@@ -28,7 +28,6 @@ using BrenloSDK::BrenloApp;
 constexpr int kDragEventsPerStep = 4;
 constexpr int kFreeWishSeconds = 86400;
 
-std::string Text(int id) { return Utility::GetLanguage(id, UIBase::playerData.currLanague); }
 
 }  // namespace
 
@@ -107,14 +106,14 @@ void UIDesire::InitActive() {
 }
 
 void UIDesire::SetTexts() {
-    if (eng::Text* t = title.Get()) t->text = Text(kTextWishing);
-    if (eng::Text* t = wishText.Get()) t->text = Text(kTextDraw);
-    if (eng::Text* t = adsWishText.Get()) t->text = Text(kTextDraw);
+    PanelKit::SetText(title, kTextWishing);
+    PanelKit::SetText(wishText, kTextDraw);
+    PanelKit::SetText(adsWishText, kTextDraw);
     if (playerData.WishCount > 0) ShowCount();
 }
 
 void UIDesire::ShowCount() {
-    if (eng::Text* t = time.Get()) t->text = Text(kTextRemain) + ": " + std::to_string(playerData.WishCount);
+    PanelKit::SetText(time, PanelKit::Text(kTextRemain) + ": " + std::to_string(playerData.WishCount));
 }
 
 void UIDesire::SetInit() {
@@ -157,7 +156,7 @@ void UIDesire::Wish() {
         data.WishSaveTime = GetTime() + data.WishPauseTime;
     }
     ShowCount();
-    RewardKit::SaveRecord();
+    PanelKit::SaveRecord();
     if (currdic.empty()) {
         RemovePanel(UIPanelType::UIDesire);
         if (IMainScreen* screen = PanelAs<IMainScreen>(UIPanelType::UIMain)) screen->CloseWish();
@@ -172,7 +171,7 @@ void UIDesire::Randomdesir() {
     LoadPanel(UIPanelType::UIShowReward);
     if (auto* reward = GetPanel<UIShowReward>(UIPanelType::UIShowReward)) reward->SetImage(piece, "0", "0");
     currdic.erase(currdic.begin() + static_cast<std::ptrdiff_t>(pick));
-    RewardKit::SaveRecord();
+    PanelKit::SaveRecord();
 }
 
 void UIDesire::WishForVideo() {
@@ -180,7 +179,7 @@ void UIDesire::WishForVideo() {
     PanelKit::PlayClick();
     eng::Ref<UIDesire> ref(this);
     if (!AdGate::Rewarded("ad_wishing_ready", "ad_wishing_play", [ref] { GrantVideoWish(ref); }))
-        Tips::Show(Text(kTextNoAds), 1.0f);
+        Tips::Show(PanelKit::Text(kTextNoAds), 1.0f);
 }
 
 void UIDesire::GrantVideoWish(const eng::Ref<UIDesire>& panel) {

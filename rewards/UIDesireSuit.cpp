@@ -2,7 +2,6 @@
 
 #include "core/AdGate.h"
 #include "core/PanelKit.h"
-#include "core/Utility.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
@@ -41,7 +40,7 @@ void UIDesireSuit::RefrshUI() { SetTitle(); }
 void UIDesireSuit::InitActive() { SetTitle(); }
 
 void UIDesireSuit::SetTitle() {
-    if (eng::Text* t = title.Get()) t->text = Utility::GetLanguage(kTextWishingList, playerData.currLanague);
+    PanelKit::SetText(title, kTextWishingList);
 }
 
 eng::Routine UIDesireSuit::SuitShow() {

@@ -80,15 +80,14 @@ void UILuckDram::RefrshUI() { SetTexts(); }
 void UILuckDram::InitActive() { SetTexts(); }
 
 void UILuckDram::SetTexts() {
-    const int language = playerData.currLanague;
-    if (eng::Text* t = textTitle.Get()) t->text = Utility::GetLanguage(kTextSpin, language);
-    if (eng::Text* t = anaginText.Get()) t->text = Utility::GetLanguage(kTextStart, language);
+    PanelKit::SetText(textTitle, kTextSpin);
+    PanelKit::SetText(anaginText, kTextStart);
 }
 
 void UILuckDram::SetInit() {
     const int spins = playerData.SpinCount;
     if (eng::Text* t = timeOrCount.Get())
-        t->text = spins > 0 ? Utility::GetLanguage(kTextRemain, playerData.currLanague) + "：" + std::to_string(spins)
+        t->text = spins > 0 ? PanelKit::Text(kTextRemain) + "：" + std::to_string(spins)
                             : GetScence();
     if (eng::Image* i = adsImage.Get()) i->gameObject().SetActive(spins <= 0);
     if (eng::Image* i = adsTipsImage.Get()) i->gameObject().SetActive(spins <= 0);
@@ -134,7 +133,7 @@ void UILuckDram::GetReward() {
         if (AdGate::Rewarded("ad_spin_ready", "ad_spin_play", AddOneSpin)) {
             if (eng::Button* b = anagin.Get()) b->interactable = true;
         } else {
-            Tips::Show(Utility::GetLanguage(kTextNoAds, data.currLanague), 1.0f);
+            Tips::Show(PanelKit::Text(kTextNoAds), 1.0f);
         }
         return;
     }
@@ -159,7 +158,7 @@ void UILuckDram::GetReward() {
         if (data.SpinSeconds == 0) data.SpinSeconds = kFreeSpinSeconds;
         if (data.SpinSaveTime <= 0) data.SpinSaveTime = GetTime() + kFreeSpinSeconds;
     }
-    RewardKit::SaveRecord();
+    PanelKit::SaveRecord();
     OtherEvent(GetEulr(roll), prize);
 }
 
@@ -228,7 +227,7 @@ void UILuckDram::FinishSpin(const eng::Ref<UILuckDram>& panel, const std::string
     if (std::string* state = playerData.UnLock.Find(prize)) *state = "false";
     LoadPanel(UIPanelType::UIShowReward);
     if (auto* popup = GetPanel<UIShowReward>(UIPanelType::UIShowReward)) popup->SetImage(prize, "0", "0");
-    RewardKit::SaveRecord();
+    PanelKit::SaveRecord();
     if (!AnyPrizeLeft()) CloseForGood();
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/GameManager.h"
 #include "core/PanelKit.h"
-#include "core/Utility.h"
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -50,8 +49,8 @@ void UIRate::InitStartAddEvent() {
 void UIRate::RefrshUI() { SetTexts(); }
 
 void UIRate::SetTexts() {
-    if (eng::Text* t = textRate.Get()) t->text = Utility::GetLanguage(kTextRate, playerData.currLanague);
-    if (eng::Text* t = pj.Get()) t->text = Utility::GetLanguage(kTextSubmit, playerData.currLanague);
+    PanelKit::SetText(textRate, kTextRate);
+    PanelKit::SetText(pj, kTextSubmit);
 }
 
 void UIRate::OnRata(int index) {

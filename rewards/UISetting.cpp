@@ -11,7 +11,6 @@
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "rewards/RewardKit.h"
 #include "rewards/UISettingItem.h"
 #include "tables/TextIds.h"
 
@@ -20,7 +19,6 @@ namespace {
 constexpr int kLanguageCount = 15;
 constexpr int kThai = 9;  // in the text table, but not offered
 
-std::string Text(int id) { return Utility::GetLanguage(id, UIBase::playerData.currLanague); }
 
 }  // namespace
 
@@ -40,7 +38,7 @@ void UISetting::Deserialize(const eng::TemplateFields& fields) {
 }
 
 void UISetting::InitActive() {
-    if (eng::Text* t = textAdid.Get()) t->text = GetSDKinfo::adid;
+    PanelKit::SetText(textAdid, GetSDKinfo::adid);
     SetTexts();
     ShowMusicFace();
 }
@@ -65,8 +63,8 @@ void UISetting::InitStartAddEvent() {
 void UISetting::RefrshUI() { SetTexts(); }
 
 void UISetting::SetTexts() {
-    if (eng::Text* t = title.Get()) t->text = Text(kTextSetting);
-    if (eng::Text* t = sound.Get()) t->text = Text(kTextSettingMusic);
+    PanelKit::SetText(title, kTextSetting);
+    PanelKit::SetText(sound, kTextSettingMusic);
 }
 
 void UISetting::SettingLanague() {
@@ -75,7 +73,7 @@ void UISetting::SettingLanague() {
         eng::LogWarning("UISetting: language " + std::to_string(playerData.currLanague) + " is unknown; English shown");
         name = UISettingItem::NameTextOf(static_cast<int>(LanguageType::EN));
     }
-    if (eng::Text* t = lanagueText.Get()) t->text = Text(*name);
+    PanelKit::SetText(lanagueText, *name);
 }
 
 void UISetting::ScrollerView() {
@@ -119,5 +117,5 @@ void UISetting::SwitchMusic() {
     else
         playerData.music = !playerData.music;
     ShowMusicFace();
-    RewardKit::SaveRecord();
+    PanelKit::SaveRecord();
 }

@@ -1,13 +1,12 @@
 #include "rewards/UISettingItem.h"
 
 #include <array>
-#include <charconv>
 
+#include "core/PanelKit.h"
 #include "core/Utility.h"
 #include "platform/engine/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "rewards/RewardKit.h"
 #include "rewards/UISetting.h"
 
 namespace {
@@ -23,9 +22,8 @@ std::optional<int> UISettingItem::NameTextOf(int language) {
 }
 
 std::optional<int> UISettingItem::LanguageOf(const std::string& name) {
-    int value = 0;
-    const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), value);
-    if (name.empty() || ec != std::errc{} || end != name.data() + name.size() || !NameTextOf(value)) return std::nullopt;
+    const std::optional<int> value = PanelKit::ParseInt(name);
+    if (!value || !NameTextOf(*value)) return std::nullopt;
     return value;
 }
 
@@ -55,7 +53,7 @@ void UISettingItem::SetInfo(const std::string& name) {
         eng::LogWarning("UISettingItem: \"" + name + "\" is no language");
         return;
     }
-    if (eng::Text* t = nameText.Get()) t->text = Utility::GetLanguage(*NameTextOf(*language), playerData.currLanague);
+    PanelKit::SetText(nameText, *NameTextOf(*language));
 }
 
 void UISettingItem::Choose() {
@@ -71,5 +69,5 @@ void UISettingItem::Choose() {
     }
     SendAllMsg();
     // The choice is written at once: a closed app should come back in the language chosen.
-    RewardKit::SaveRecord();
+    PanelKit::SaveRecord();
 }

@@ -4,7 +4,6 @@
 
 #include "core/PanelCalls.h"
 #include "core/PanelKit.h"
-#include "core/Utility.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/templates.h"
@@ -55,7 +54,7 @@ void UIShowReward::RefrshUI() { SetLabel(); }
 void UIShowReward::InitActive() { SetLabel(); }
 
 void UIShowReward::SetLabel() {
-    if (eng::Text* t = lingqu.Get()) t->text = Utility::GetLanguage(kTextClaim, playerData.currLanague);
+    PanelKit::SetText(lingqu, kTextClaim);
 }
 
 void UIShowReward::Update() {

@@ -106,9 +106,9 @@ void UISignIn::RefrshUI() { SetTexts(); }
 void UISignIn::InitActive() { SetTexts(); }
 
 void UISignIn::SetTexts() {
-    const std::string text = Utility::GetLanguage(kTextSignIn, playerData.currLanague);
-    if (eng::Text* t = title.Get()) t->text = text;
-    if (eng::Text* t = singinText.Get()) t->text = text;
+    const std::string text = PanelKit::Text(kTextSignIn);
+    PanelKit::SetText(title, text);
+    PanelKit::SetText(singinText, text);
 }
 
 void UISignIn::Claim() {
@@ -147,7 +147,7 @@ void UISignIn::ToggleIson(int index) {
             if (*reward != "0") data.UnLock.Insert(*reward, "false");
     if (index == kDays) data.IsSignIn = false;
     data.currSignInTime = Utility::Interface.GetTime();
-    RewardKit::SaveRecord();
+    PanelKit::SaveRecord();
 
     RemovePanel(UIPanelType::UISignIn);
     if (!row) return;

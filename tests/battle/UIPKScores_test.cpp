@@ -1,3 +1,4 @@
+#include "battle/PKKit.h"
 #include "battle/UIPKScores.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "battle/PKLobbyKit.h"
 #include "core/InformationManager.h"
 #include "core/UIModel.h"
 #include "core/Utility.h"
@@ -287,7 +287,7 @@ TEST_F(ScoreRound, UploadsTheRoundToTheBattleBoard) {
     EXPECT_EQ(q.at("continent"), "3");
     EXPECT_EQ(q.at("icon"), "4");
     // The lobby reads the outfit back: bare item ids, hidden layers empty.
-    const std::optional<ItemData> outfit = PKLobbyKit::OutfitFromText(q.at("ext2"), "test");
+    const std::optional<ItemData> outfit = PKKit::OutfitFromText(q.at("ext2"), "test");
     ASSERT_TRUE(outfit.has_value());
     EXPECT_EQ(outfit->hair, hair);
     EXPECT_EQ(outfit->body, "16.1");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -8,7 +9,9 @@
 #include "core/EncryptStream.h"
 #include "core/GameSendMessage.h"
 #include "core/MD5Utils.h"
+#include "core/PanelKit.h"
 #include "core/TimeManager.h"
+#include "core/UIBase.h"
 #include "core_test_support.h"
 
 namespace {
@@ -33,6 +36,40 @@ TEST(MD5Utils, HaveModifyIgnoresLetterCase) {
     EXPECT_FALSE(MD5Utils::HaveModify("900150983CD24FB0D6963F7D28E17F72", "900150983cd24fb0d6963f7d28e17f72"));
     EXPECT_TRUE(MD5Utils::HaveModify("900150983cd24fb0d6963f7d28e17f72", "900150983cd24fb0d6963f7d28e17f73"));
     EXPECT_TRUE(MD5Utils::HaveModify("abc", "abcd"));
+}
+
+// Row names, shown counters and item id fields all go through it: a sign, a space or a
+// trailing letter must not pass for a number.
+TEST(PanelKit, ParseIntTakesOnlyAWholeDecimal) {
+    const struct {
+        const char* text;
+        std::optional<int> want;
+    } cases[] = {
+        {"12", 12},
+        {"-3", -3},
+        {"0", 0},
+        {"", std::nullopt},
+        {"12a", std::nullopt},
+        {" 1", std::nullopt},
+        {"1 ", std::nullopt},
+        {"+1", std::nullopt},
+        {"99999999999", std::nullopt},
+        {"1.5", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PanelKit::ParseInt(c.text), c.want) << '"' << c.text << '"';
+}
+
+TEST(PanelKit, OnlyAPieceMarkedFalseOrAbsentCountsAsOwned) {
+    const PlayerData kept = UIBase::playerData;
+    UIBase::playerData.UnLock.Insert("coat_1", "false");
+    UIBase::playerData.UnLock.Insert("coat_2", "true");
+    UIBase::playerData.UnLock.Insert("coat_3", "luckTrue");
+    const struct {
+        const char* id;
+        bool locked;
+    } cases[] = {{"coat_1", false}, {"coat_2", true}, {"coat_3", true}, {"coat_4", false}};
+    for (const auto& c : cases) EXPECT_EQ(PanelKit::StillLocked(c.id), c.locked) << c.id;
+    UIBase::playerData = kept;
 }
 
 class HelpersTest : public EngineTest {};

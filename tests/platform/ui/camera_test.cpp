@@ -1,8 +1,13 @@
 #include "platform/ui/camera.h"
 
 #include <cstdlib>
+#include <filesystem>
 
+#include <unistd.h>
+
+#include "platform/files/files.h"
 #include "platform/render/renderer.h"
+#include "platform/ui/canvas_capture.h"
 #include "tests/platform/ui/ui_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -116,6 +121,78 @@ TEST_F(CameraTest, RenderFailsCleanlyWithoutAUsableTarget) {
     EXPECT_FALSE(cam->Render());
     EXPECT_EQ(logs.Lines().size(), 2u);
     EXPECT_EQ(Camera::FindByName("Camera4"), cam);
+}
+
+// A shot draws only what it keeps, as arranged, writes it whole, and leaves the canvas, its
+// camera and every graphic as they were; a folder it cannot make writes nothing.
+TEST_F(CameraTest, ACanvasShotWritesOnlyWhatItKeepsAndPutsEverythingBack) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("canvas_shot." + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    SceneObject* shotCamera = engine().CreateObject("ShotCamera");
+    auto* cam = shotCamera->AddComponent<Camera>();
+    cam->SetEnabled(false);
+    auto* screenCam = engine().CreateObject("ScreenCamera")->AddComponent<Camera>();
+    SceneObject* ui = engine().CreateObject("UI");
+    auto* uiCanvas = ui->AddComponent<Canvas>();
+    uiCanvas->renderMode = RenderMode::ScreenSpaceCamera;
+    uiCanvas->worldCamera = screenCam;
+    ui->AddComponent<CanvasScaler>();
+    SceneObject* kept = Box(ui, "Kept", {0, 0}, {200, 200});
+    Solid(kept, "Red", {0, 0}, {200, 200}, {1, 0, 0, 1});
+    Image* panel = Solid(ui, "Panel", {0, 0}, {1080, 1920}, {0, 0, 1, 1});
+    Image* off = Solid(kept, "Off", {0, 0}, {50, 50}, {0, 1, 0, 1});
+    off->SetEnabled(false);
+    Step();
+
+    struct Case {
+        const char* what;
+        bool blockFolder;
+        std::optional<ShotFault> fault;
+    } cases[] = {
+        {"written", false, std::nullopt},
+        {"folder blocked by a file", true, ShotFault::NoFolder},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir);
+        if (c.blockFolder) {
+            ASSERT_TRUE(Files::Write(dir.string(), std::string_view("not a folder")));
+        }
+        const std::string file = (dir / "shot.png").string();
+        const CanvasShot shot{
+            .canvas = ui,
+            .camera = cam,
+            .width = 540,
+            .height = 960,
+            .keep = {kept},
+            .arrange = [kept] { kept->transform().anchoredPosition = {100, 0}; },
+            .restore = [kept] { kept->transform().anchoredPosition = {0, 0}; },
+        };
+        const ShotResult result = CaptureCanvasPng(shot, dir.string(), file);
+        EXPECT_EQ(result.fault, c.fault);
+        EXPECT_TRUE(panel->enabled());
+        EXPECT_FALSE(off->enabled());
+        EXPECT_EQ(uiCanvas->worldCamera.Get(), screenCam);
+        EXPECT_EQ(cam->targetTexture, nullptr);
+        EXPECT_EQ(kept->transform().anchoredPosition, Vec2(0, 0));
+        if (c.fault) {
+            EXPECT_FALSE(Files::IsFile(file));
+            continue;
+        }
+        ASSERT_TRUE(result.written.valid());
+        ASSERT_TRUE(result.written.get());
+        const std::optional<std::vector<std::uint8_t>> bytes = Files::ReadBytes(file);
+        ASSERT_TRUE(bytes);
+        const std::shared_ptr<Texture> png = Resources::DecodePng(*bytes);
+        ASSERT_TRUE(png);
+        ASSERT_EQ(png->width, 540);
+        // Laid out for the shot's size at half scale: the red box spans x 270..370, moved 50 right.
+        EXPECT_TRUE(PixelNear(*png, 320, 480, {255, 0, 0, 255}));
+        EXPECT_TRUE(PixelNear(*png, 250, 480, {0, 0, 0, 0}));
+        EXPECT_TRUE(PixelNear(*png, 5, 5, {0, 0, 0, 0}));
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

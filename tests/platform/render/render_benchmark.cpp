@@ -207,13 +207,28 @@ void BM_FrameWheelSpinning(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWheelSpinning)->Unit(benchmark::kMillisecond);
 
-// The stage holding 20 photos (787.5 x 1400 each, from their 1080x1920 pictures) while a
-// sticker is dragged over them; arg 1 holds still, an idle frame.
+// The stage holding 20 photos while a sticker is dragged over them; arg 1 holds still, an
+// idle frame. Each photo is drawn as the stage draws a saved doll: a 788x1400 copy decoded
+// from its 1080x1920 PNG file, shown at 787.5 x 1400.
 void BM_FrameStageWith20Photos(benchmark::State& state) {
     Session session;
     auto atlas = IconAtlas();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pd_stage_bench";
+    Files::MakeFolders(folder.string());
+    const std::string file = (folder / "0.png").string();
+    if (!Resources::SavePngFile(*Photo(), file)) {
+        state.SkipWithError("cannot write the photo");
+        return;
+    }
     std::vector<std::shared_ptr<Texture>> photos;
-    for (int i = 0; i < 20; ++i) photos.push_back(Photo());
+    for (int i = 0; i < 20; ++i) {
+        auto copy = Resources::LoadPngFileScaled(file, 788, 1400, false);
+        if (!copy || !copy->Valid()) {
+            state.SkipWithError("cannot read the photo");
+            return;
+        }
+        photos.push_back(std::move(copy));
+    }
     Renderer& r = Renderer::Get();
     const bool still = state.range(0) == 1;
     float drag = 0;
@@ -233,6 +248,9 @@ void BM_FrameStageWith20Photos(benchmark::State& state) {
         r.DrawQuad(*atlas, kFullUv, q, Color::White());
         r.Present();
     }
+    photos.clear();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
 }
 BENCHMARK(BM_FrameStageWith20Photos)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

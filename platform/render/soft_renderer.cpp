@@ -9,6 +9,7 @@
 // or a drawn texture being freed), split into bands of rows that worker threads fill in
 // parallel. Each pixel is still written by one band in call order, so results are exact.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -20,6 +21,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/render/backends.h"
+#include "platform/render/pixels.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -29,14 +31,17 @@
 namespace eng {
 namespace {
 
+using pixels::AxisAligned;
+using pixels::Near;
+using pixels::ToByte;
+using pixels::Unpremultiply;
+
 constexpr int kMaxTarget = 8192;
 
 inline std::uint32_t Div255(std::uint32_t x) {
     x += 128;
     return (x + (x >> 8)) >> 8;
 }
-
-inline std::uint32_t ToByte(float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 struct Tint {
     std::uint32_t r = 255, g = 255, b = 255, a = 255;
@@ -174,30 +179,6 @@ void FillRow(std::uint8_t* d, int n, const Tint& c) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d), Blend4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d)), src));
 #endif
     for (; i < n; ++i, d += 4) Store(d, BlendWord(Load(d), colour, c.a));
-}
-
-void Unpremultiply(std::uint8_t* p, std::size_t pixelCount) {
-    static const std::vector<std::uint32_t> kInverse = [] {
-        std::vector<std::uint32_t> t(256, 0);
-        for (int a = 1; a < 256; ++a) t[static_cast<std::size_t>(a)] = static_cast<std::uint32_t>((255u << 16) / a);
-        return t;
-    }();
-    for (std::size_t i = 0; i < pixelCount; ++i, p += 4) {
-        const std::uint32_t a = p[3];
-        if (a == 255) continue;
-        if (a == 0) {
-            p[0] = p[1] = p[2] = 0;
-            continue;
-        }
-        const std::uint32_t inv = kInverse[a];
-        for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (p[k] * inv + 0x8000) >> 16));
-    }
-}
-
-bool Near(float a, float b) { return std::fabs(a - b) < 0.01f; }
-
-bool AxisAligned(const Vec2 c[4]) {
-    return Near(c[0].y, c[1].y) && Near(c[2].y, c[3].y) && Near(c[0].x, c[3].x) && Near(c[1].x, c[2].x);
 }
 
 // First pixel whose centre is at or right of x.
@@ -509,16 +490,7 @@ public:
             LogError("Renderer: BeginTarget while a target is active; nesting is not supported");
             return false;
         }
-        if (target.width <= 0 || target.height <= 0) {
-            LogError("Renderer: render target has no size (" + std::to_string(target.width) + "x" +
-                     std::to_string(target.height) + ")");
-            return false;
-        }
-        if (target.width > kMaxTarget || target.height > kMaxTarget) {
-            LogError("Renderer: render target " + std::to_string(target.width) + "x" + std::to_string(target.height) +
-                     " exceeds the maximum size " + std::to_string(kMaxTarget));
-            return false;
-        }
+        if (!pixels::TargetSizeFits(target, kMaxTarget)) return false;
         Flush();
         target.pixels.resize(static_cast<std::size_t>(target.width) * target.height * 4);
         target_ = &target;
@@ -676,9 +648,9 @@ private:
     }
 
     void RecordClear(Color clear) {
-        const float a = std::clamp(clear.a, 0.0f, 1.0f);
+        const std::array<std::uint8_t, 4> px = pixels::PremultipliedBytes(clear);
         Command c = Base(Command::Kind::Clear);
-        c.tint = {ToByte(clear.r * a), ToByte(clear.g * a), ToByte(clear.b * a), ToByte(a)};
+        c.tint = {px[0], px[1], px[2], px[3]};
         pending_.push_back(c);
         pendingPixels_ += std::size_t(canvasW_) * canvasH_;
     }

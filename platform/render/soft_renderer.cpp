@@ -288,6 +288,98 @@ void RunBlit(const Band& band, const Command& c) {
     }
 }
 
+#if PD_SOFT_SSE2
+// x = floor(v) for |v| < 2^30, lanes as the scalar std::floor then cast.
+inline __m128i Floor4(__m128 v) {
+    const __m128i t = _mm_cvttps_epi32(v);
+    return _mm_add_epi32(t, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(t), v)));  // -1 where truncation rounded up
+}
+
+inline __m128i Clamp4(__m128i v, int hi) {
+    const __m128i zero = _mm_setzero_si128(), top = _mm_set1_epi32(hi);
+    v = _mm_and_si128(v, _mm_cmpgt_epi32(v, zero));
+    const __m128i over = _mm_cmpgt_epi32(v, top);
+    return _mm_or_si128(_mm_andnot_si128(over, v), _mm_and_si128(over, top));
+}
+
+// Four pixels of a one-colour triangle row at a time, with the scalar loop's arithmetic
+// lane by lane (the same float operations in the same order), so pixels do not change.
+// Returns where the scalar loop goes on: the tail, or a group it must do itself.
+int TriangleRow4(std::uint8_t* row, int y, int x, int xEnd, const float ex[3], const float ey[3], const float ec[3],
+                 const bool topLeft[3], float inv, const Renderer::Vertex* const p[3], const Texture* texture,
+                 const Tint& t) {
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 half = _mm_set1_ps(0.5f);
+    const float py = float(y) + 0.5f;
+    __m128 vx[3], vrow[3], vc[3], vtl[3];
+    for (int k = 0; k < 3; ++k) {
+        vx[k] = _mm_set1_ps(ex[k]);
+        vrow[k] = _mm_set1_ps(ey[k] * py);
+        vc[k] = _mm_set1_ps(ec[k]);
+        vtl[k] = _mm_castsi128_ps(_mm_set1_epi32(topLeft[k] ? -1 : 0));
+    }
+    const __m128 vinv = _mm_set1_ps(inv);
+    const __m128i laneStep = _mm_set_epi32(3, 2, 1, 0);
+    const bool plain = t.White() && t.a == 255;
+    const __m128i tint16 = _mm_set_epi16(short(t.a), short(t.b), short(t.g), short(t.r), short(t.a), short(t.b), short(t.g), short(t.r));
+    const __m128i colour = _mm_set1_epi32(static_cast<int>(t.r | t.g << 8 | t.b << 16 | t.a << 24));
+    const __m128 limit = _mm_set1_ps(1073741824.0f);
+    const __m128 signBit = _mm_set1_ps(-0.0f);
+    __m128 us[3] = {zero, zero, zero}, vs[3] = {zero, zero, zero};
+    __m128 tw = zero, th = zero;
+    if (texture) {
+        for (int k = 0; k < 3; ++k) {
+            us[k] = _mm_set1_ps(p[k]->uv.x);
+            vs[k] = _mm_set1_ps(p[k]->uv.y);
+        }
+        tw = _mm_set1_ps(float(texture->width));
+        th = _mm_set1_ps(float(texture->height));
+    }
+    for (; x + 4 <= xEnd; x += 4) {
+        const __m128 px = _mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), laneStep)), half);
+        __m128 w[3];
+        __m128 inside = _mm_castsi128_ps(_mm_set1_epi32(-1));
+        for (int k = 0; k < 3; ++k) {
+            w[k] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(vx[k], px), vrow[k]), vc[k]);
+            const __m128 in = _mm_or_ps(_mm_cmpgt_ps(w[k], zero), _mm_and_ps(_mm_cmpeq_ps(w[k], zero), vtl[k]));
+            inside = _mm_and_ps(inside, in);
+        }
+        const int lanes = _mm_movemask_ps(inside);
+        if (lanes == 0) continue;
+        std::uint8_t* d = row + x * 4;
+        __m128i src;
+        if (!texture) {
+            src = _mm_and_si128(colour, _mm_castps_si128(inside));
+        } else {
+            const __m128 b0 = _mm_mul_ps(w[0], vinv), b1 = _mm_mul_ps(w[1], vinv), b2 = _mm_mul_ps(w[2], vinv);
+            const __m128 u = _mm_add_ps(_mm_add_ps(_mm_mul_ps(us[0], b0), _mm_mul_ps(us[1], b1)), _mm_mul_ps(us[2], b2));
+            const __m128 v = _mm_add_ps(_mm_add_ps(_mm_mul_ps(vs[0], b0), _mm_mul_ps(vs[1], b1)), _mm_mul_ps(vs[2], b2));
+            const __m128 fu = _mm_mul_ps(u, tw), fv = _mm_mul_ps(v, th);
+            // Far outside the texture the scalar cast decides; NaN compares false and floors alike.
+            const __m128 far = _mm_or_ps(_mm_cmpge_ps(_mm_andnot_ps(signBit, fu), limit),
+                                         _mm_cmpge_ps(_mm_andnot_ps(signBit, fv), limit));
+            if (_mm_movemask_ps(_mm_and_ps(far, inside)) != 0) return x;
+            const __m128i sx = Clamp4(Floor4(fu), texture->width - 1);
+            const __m128i sy = Clamp4(Floor4(fv), texture->height - 1);
+            alignas(16) std::int32_t ix[4], iy[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(ix), sx);
+            _mm_store_si128(reinterpret_cast<__m128i*>(iy), sy);
+            std::uint32_t texel[4];
+            const std::uint8_t* pixels = texture->pixels.data();
+            for (int i = 0; i < 4; ++i)
+                texel[i] = (lanes >> i & 1)
+                               ? Load(pixels + (static_cast<std::size_t>(iy[i]) * texture->width + ix[i]) * 4)
+                               : 0u;
+            src = _mm_set_epi32(static_cast<int>(texel[3]), static_cast<int>(texel[2]), static_cast<int>(texel[1]),
+                                static_cast<int>(texel[0]));
+            if (!plain) src = Tint4(src, tint16);
+        }
+        Put4(d, src);
+    }
+    return x;
+}
+#endif
+
 // General triangle: pixel centres inside (top-left rule), colour and uv interpolated.
 void RunTriangle(const Band& band, const Command& c) {
     const Texture* texture = c.texture;
@@ -330,7 +422,11 @@ void RunTriangle(const Band& band, const Command& c) {
             else
                 xEnd = std::min(xEnd, static_cast<int>(std::min(1e9, std::ceil(cross))) + 3);
         }
-        for (int x = xBegin; x < xEnd; ++x) {
+        int x = xBegin;
+#if PD_SOFT_SSE2
+        if (flat) x = TriangleRow4(row, y, xBegin, xEnd, ex, ey, ec, topLeft, inv, p, texture, c0);
+#endif
+        for (; x < xEnd; ++x) {
             const float px = float(x) + 0.5f;
             float w[3];
             bool inside = true;

@@ -225,6 +225,10 @@ struct Band {
     std::uint8_t* Row(int y) const { return canvas + static_cast<std::size_t>(y) * width * 4; }
 };
 
+struct RowRange {
+    int begin, end;
+};
+
 struct Span {
     int x0, y0, x1, y1;
     bool Empty() const { return x0 >= x1 || y0 >= y1; }
@@ -248,8 +252,12 @@ void RunClear(const Band& band, const Command& c) {
         std::memset(begin, px[0], n * 4);
         return;
     }
-    auto* out = reinterpret_cast<std::uint32_t*>(begin);
-    std::fill(out, out + n, Load(px));
+    std::size_t i = 0;
+#if PD_SOFT_SSE2
+    const __m128i four = _mm_set1_epi32(static_cast<int>(Load(px)));
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(begin + i * 4), four);
+#endif
+    for (; i < n; ++i) Store(begin + i * 4, Load(px));
 }
 
 void RunFill(const Band& band, const Command& c) {
@@ -364,14 +372,14 @@ int TriangleRow4(std::uint8_t* row, int y, int x, int xEnd, const float ex[3], c
             alignas(16) std::int32_t ix[4], iy[4];
             _mm_store_si128(reinterpret_cast<__m128i*>(ix), sx);
             _mm_store_si128(reinterpret_cast<__m128i*>(iy), sy);
-            std::uint32_t texel[4];
             const std::uint8_t* pixels = texture->pixels.data();
-            for (int i = 0; i < 4; ++i)
-                texel[i] = (lanes >> i & 1)
-                               ? Load(pixels + (static_cast<std::size_t>(iy[i]) * texture->width + ix[i]) * 4)
-                               : 0u;
-            src = _mm_set_epi32(static_cast<int>(texel[3]), static_cast<int>(texel[2]), static_cast<int>(texel[1]),
-                                static_cast<int>(texel[0]));
+            auto texel = [&](int i) {
+                const std::uint32_t w =
+                    (lanes >> i & 1) ? Load(pixels + (static_cast<std::size_t>(iy[i]) * texture->width + ix[i]) * 4) : 0u;
+                return _mm_cvtsi32_si128(static_cast<int>(w));
+            };
+            // Built in registers: four narrow stores read back as one wide load would stall.
+            src = _mm_unpacklo_epi64(_mm_unpacklo_epi32(texel(0), texel(1)), _mm_unpacklo_epi32(texel(2), texel(3)));
             if (!plain) src = Tint4(src, tint16);
         }
         Put4(d, src);
@@ -407,24 +415,12 @@ void RunTriangle(const Band& band, const Command& c) {
     const Tint c0 = ToTint(p[0]->color), c1 = ToTint(p[1]->color), c2 = ToTint(p[2]->color);
     const bool flat = c0.r == c1.r && c0.r == c2.r && c0.g == c1.g && c0.g == c2.g && c0.b == c1.b &&
                       c0.b == c2.b && c0.a == c1.a && c0.a == c2.a;
-    for (int y = s.y0; y < s.y1; ++y) {
+    // Pixels [x, xEnd) of row y.
+    auto span = [&](int y, int x, int xEnd) {
         const float py = float(y) + 0.5f;
         std::uint8_t* row = band.Row(y);
-        // Step the row to where the edges cross it, with a margin for rounding; the exact
-        // inside test below still decides every pixel, so the result is the same as a
-        // sweep over the whole bounding box.
-        int xBegin = s.x0, xEnd = s.x1;
-        for (int k = 0; k < 3; ++k) {
-            if (std::fabs(ex[k]) < 1.0f) continue;  // nearly horizontal: the crossing is unsteady
-            const double cross = -(double(ey[k]) * py + double(ec[k])) / double(ex[k]) - 0.5;
-            if (ex[k] > 0)
-                xBegin = std::max(xBegin, static_cast<int>(std::max(-1e9, std::floor(cross))) - 2);
-            else
-                xEnd = std::min(xEnd, static_cast<int>(std::min(1e9, std::ceil(cross))) + 3);
-        }
-        int x = xBegin;
 #if PD_SOFT_SSE2
-        if (flat) x = TriangleRow4(row, y, xBegin, xEnd, ex, ey, ec, topLeft, inv, p, texture, c0);
+        if (flat) x = TriangleRow4(row, y, x, xEnd, ex, ey, ec, topLeft, inv, p, texture, c0);
 #endif
         for (; x < xEnd; ++x) {
             const float px = float(x) + 0.5f;
@@ -454,6 +450,37 @@ void RunTriangle(const Band& band, const Command& c) {
             const int sy = std::clamp(static_cast<int>(std::floor(v * float(texture->height))), 0, texture->height - 1);
             BlendTexel(d, texture->pixels.data() + (static_cast<std::size_t>(sy) * texture->width + sx) * 4, t, t.White());
         }
+    };
+    // Turned pictures read their texels along slanted lines: blocks of rows, a few columns
+    // at a time, keep those texels in cache. Each pixel is still drawn once, as before.
+    constexpr int kBlockRows = 8, kBlockColumns = 64;
+    int xBegin[kBlockRows], xEnd[kBlockRows];
+    for (int y0 = s.y0; y0 < s.y1; y0 += kBlockRows) {
+        const int rows = std::min(kBlockRows, s.y1 - y0);
+        int lo = s.x1, hi = s.x0;
+        for (int j = 0; j < rows; ++j) {
+            const float py = float(y0 + j) + 0.5f;
+            // Step the row to where the edges cross it, with a margin for rounding; the exact
+            // inside test still decides every pixel, so the result is the same as a sweep
+            // over the whole bounding box.
+            int b = s.x0, e = s.x1;
+            for (int k = 0; k < 3; ++k) {
+                if (std::fabs(ex[k]) < 1.0f) continue;  // nearly horizontal: the crossing is unsteady
+                const double cross = -(double(ey[k]) * py + double(ec[k])) / double(ex[k]) - 0.5;
+                if (ex[k] > 0)
+                    b = std::max(b, static_cast<int>(std::max(-1e9, std::floor(cross))) - 2);
+                else
+                    e = std::min(e, static_cast<int>(std::min(1e9, std::ceil(cross))) + 3);
+            }
+            xBegin[j] = b;
+            xEnd[j] = e;
+            if (b < e) lo = std::min(lo, b), hi = std::max(hi, e);
+        }
+        for (int x0 = lo; x0 < hi; x0 += kBlockColumns)
+            for (int j = 0; j < rows; ++j) {
+                const int b = std::max(xBegin[j], x0), e = std::min(xEnd[j], x0 + kBlockColumns);
+                if (b < e) span(y0 + j, b, e);
+            }
     }
 }
 
@@ -540,7 +567,7 @@ public:
         : screenW_(std::max(1, config.width)), screenH_(std::max(1, config.height)),
           screen_(static_cast<std::size_t>(screenW_) * screenH_ * 4, 0) {
         const int cores = static_cast<int>(std::thread::hardware_concurrency());
-        const int workers = std::clamp(cores - 1, 0, 7);
+        int workers = config.workers >= 0 ? std::min(config.workers, 64) : std::clamp(cores - 1, 0, 7);
         if (workers > 0) pool_ = std::make_unique<WorkerPool>(workers);
         scratch_.resize(static_cast<std::size_t>(workers) * 2 + 2);
         BindScreen();
@@ -725,7 +752,7 @@ private:
     }
 
     void Use(Texture& texture, Command& c) {
-        if (texture.dirty) contentChanged_ = true;
+        if (texture.dirty && std::find(fresh_.begin(), fresh_.end(), &texture) == fresh_.end()) fresh_.push_back(&texture);
         texture.dirty = false;  // nothing to upload: pixels are read at the flush
         texture.gpu = this;
         texture.gpuOwnerId = kSoftOwner;
@@ -831,17 +858,68 @@ private:
     // A screen frame drawing what the last one drew, from unchanged textures, is already on
     // the screen: idle frames cost a comparison instead of a redraw.
     bool SameAsLastScreen() const {
-        if (canvas_ != screen_.data() || contentChanged_ || pending_.size() != lastScreen_.size()) return false;
-        // Only a list that starts from a clear of the whole screen owes nothing to what was there.
-        const Command& first = pending_.front();
-        if (first.kind != Command::Kind::Clear || first.cx0 != 0 || first.cy0 != 0 || first.cx1 != canvasW_ ||
-            first.cy1 != canvasH_)
+        if (canvas_ != screen_.data() || contentChanged_ || !fresh_.empty() || pending_.size() != lastScreen_.size())
             return false;
+        // Only a list that starts from a clear of the whole screen owes nothing to what was there.
+        if (!ClearsTheScreen(pending_.front())) return false;
         for (std::size_t i = 0; i < pending_.size(); ++i) {
             const Command& c = pending_[i];
             if (!SameCommand(c, lastScreen_[i]) || (c.texture && c.texture->dirty)) return false;
         }
         return true;
+    }
+
+    bool ClearsTheScreen(const Command& c) const {
+        return c.kind == Command::Kind::Clear && c.cx0 == 0 && c.cy0 == 0 && c.cx1 == screenW_ && c.cy1 == screenH_;
+    }
+
+    // Rows a command can write, with a row to spare on each side.
+    static RowRange RowsOf(const Command& c) {
+        int lo = c.cy0, hi = c.cy1;
+        if (c.kind == Command::Kind::Fill || c.kind == Command::Kind::Blit) {
+            lo = std::max(lo, PixelStart(c.y0) - 1);
+            hi = std::min(hi, PixelStart(c.y1) + 1);
+        } else if (c.kind == Command::Kind::Triangle) {
+            const float minY = std::min({c.v[0].pos.y, c.v[1].pos.y, c.v[2].pos.y});
+            const float maxY = std::max({c.v[0].pos.y, c.v[1].pos.y, c.v[2].pos.y});
+            lo = std::max(lo, static_cast<int>(std::max(-1e9f, std::floor(minY))) - 1);
+            hi = std::min(hi, static_cast<int>(std::min(1e9f, std::ceil(maxY))) + 2);
+        }
+        return {lo, std::max(lo, hi)};
+    }
+
+    // A screen frame that draws what the last one drew except for a few commands only needs
+    // the rows those commands touch (where they are now and where they were) drawn again:
+    // every pixel depends on the commands over it alone. Fills `rows`, sorted and apart;
+    // false when the whole screen is to be drawn.
+    bool DamagedRows(std::vector<RowRange>& rows) const {
+        rows.clear();
+        if (contentChanged_ || lastScreenStale_ || pending_.size() != lastScreen_.size() ||
+            !ClearsTheScreen(pending_.front()) || !ClearsTheScreen(lastScreen_.front()))
+            return false;
+        auto fresh = [&](const Command& c) {
+            return c.texture && (c.texture->dirty || std::find(fresh_.begin(), fresh_.end(), c.texture) != fresh_.end());
+        };
+        for (std::size_t i = 0; i < pending_.size(); ++i) {
+            const Command& c = pending_[i];
+            if (SameCommand(c, lastScreen_[i]) && !fresh(c)) continue;
+            for (const RowRange r : {RowsOf(c), RowsOf(lastScreen_[i])})
+                if (r.begin < r.end) rows.push_back(r);
+        }
+        std::sort(rows.begin(), rows.end(), [](RowRange a, RowRange b) { return a.begin < b.begin; });
+        std::size_t kept = 0;
+        int total = 0;
+        for (const RowRange r : rows) {
+            if (kept > 0 && r.begin <= rows[kept - 1].end) {
+                rows[kept - 1].end = std::max(rows[kept - 1].end, r.end);
+                continue;
+            }
+            rows[kept++] = r;
+        }
+        rows.resize(kept);
+        for (const RowRange r : rows) total += r.end - r.begin;
+        // Near the whole screen, one plain pass is as cheap.
+        return !rows.empty() && total * 4 < screenH_ * 3;
     }
 
     // Atlas images still encoded decode here, side by side on the workers.
@@ -878,24 +956,37 @@ private:
             pendingPixels_ = 0;
             return;
         }
+        if (!onScreen || !DamagedRows(rows_)) rows_.assign(1, RowRange{0, canvasH_});
+        int rowCount = 0;
+        for (const RowRange r : rows_) rowCount += r.end - r.begin;
         // Small batches are not worth waking the workers.
-        const int bands = pool_ && pendingPixels_ > 200000 ? std::min(canvasH_, pool_->Participants() * 2) : 1;
+        const std::size_t work = pendingPixels_ / static_cast<std::size_t>(canvasH_) * static_cast<std::size_t>(rowCount);
+        const int bands = pool_ && work > 200000 ? std::min(rowCount, pool_->Participants() * 2) : 1;
+        pieces_.clear();
+        for (const RowRange r : rows_) {
+            const int n = std::max(1, (bands * (r.end - r.begin) + rowCount / 2) / rowCount);
+            for (int i = 0; i < n; ++i) {
+                const RowRange piece{r.begin + (r.end - r.begin) * i / n, r.begin + (r.end - r.begin) * (i + 1) / n};
+                if (piece.begin < piece.end) pieces_.push_back(piece);
+            }
+        }
+        if (scratch_.size() < pieces_.size()) scratch_.resize(pieces_.size());
         auto job = [&](int index) {
             Band band;
             band.canvas = canvas_;
             band.width = canvasW_;
-            band.rowBegin = canvasH_ * index / bands;
-            band.rowEnd = canvasH_ * (index + 1) / bands;
-            band.columns = &scratch_[static_cast<std::size_t>(index) % scratch_.size()];
+            band.rowBegin = pieces_[static_cast<std::size_t>(index)].begin;
+            band.rowEnd = pieces_[static_cast<std::size_t>(index)].end;
+            band.columns = &scratch_[static_cast<std::size_t>(index)];
             for (const Command& c : pending_) RunCommand(band, c);
         };
-        if (bands == 1) {
-            job(0);
+        if (pieces_.size() == 1 || !pool_) {
+            for (std::size_t i = 0; i < pieces_.size(); ++i) job(static_cast<int>(i));
         } else {
-            if (scratch_.size() < static_cast<std::size_t>(bands)) scratch_.resize(static_cast<std::size_t>(bands));
-            pool_->Run(bands, job);
+            pool_->Run(static_cast<int>(pieces_.size()), job);
         }
         if (onScreen) {
+            fresh_.clear();
             lastScreen_.swap(pending_);
             contentChanged_ = waits;  // the next frame draws what has been decoded by then
             screenWaits_ = waits;
@@ -920,6 +1011,9 @@ private:
     std::size_t pendingPixels_ = 0;
     std::unique_ptr<WorkerPool> pool_;
     std::vector<std::vector<int>> scratch_;  // per band column tables
+    std::vector<const Texture*> fresh_;      // textures whose pixels changed since the last screen frame
+    std::vector<RowRange> rows_;             // rows the flush draws
+    std::vector<RowRange> pieces_;           // the same, cut into bands
 };
 
 }  // namespace

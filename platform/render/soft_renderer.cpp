@@ -221,12 +221,14 @@ struct Band {
     std::uint8_t* canvas = nullptr;
     int width = 0;
     int rowBegin = 0, rowEnd = 0;
+    int colBegin = 0, colEnd = 0;  // the columns drawn: all, or those of a damaged area
     std::vector<int>* columns = nullptr;
     std::uint8_t* Row(int y) const { return canvas + static_cast<std::size_t>(y) * width * 4; }
 };
 
-struct RowRange {
-    int begin, end;
+// Rows [y0, y1) by columns [x0, x1) of the screen.
+struct Area {
+    int x0, y0, x1, y1;
 };
 
 struct Span {
@@ -235,8 +237,8 @@ struct Span {
 };
 
 Span ClipSpan(const Band& band, const Command& c, float fx0, float fy0, float fx1, float fy1) {
-    return {std::max(c.cx0, PixelStart(fx0)), std::max({c.cy0, band.rowBegin, PixelStart(fy0)}),
-            std::min(c.cx1, PixelStart(fx1)), std::min({c.cy1, band.rowEnd, PixelStart(fy1)})};
+    return {std::max({c.cx0, band.colBegin, PixelStart(fx0)}), std::max({c.cy0, band.rowBegin, PixelStart(fy0)}),
+            std::min({c.cx1, band.colEnd, PixelStart(fx1)}), std::min({c.cy1, band.rowEnd, PixelStart(fy1)})};
 }
 
 bool TextureStillValid(const Command& c) {
@@ -246,18 +248,26 @@ bool TextureStillValid(const Command& c) {
 void RunClear(const Band& band, const Command& c) {
     const std::uint8_t px[4] = {static_cast<std::uint8_t>(c.tint.r), static_cast<std::uint8_t>(c.tint.g),
                                 static_cast<std::uint8_t>(c.tint.b), static_cast<std::uint8_t>(c.tint.a)};
-    std::uint8_t* begin = band.Row(band.rowBegin);
-    const std::size_t n = static_cast<std::size_t>(band.rowEnd - band.rowBegin) * band.width;
-    if (px[0] == px[1] && px[1] == px[2] && px[2] == px[3]) {
-        std::memset(begin, px[0], n * 4);
+    auto fill = [&](std::uint8_t* begin, std::size_t n) {
+        if (px[0] == px[1] && px[1] == px[2] && px[2] == px[3]) {
+            std::memset(begin, px[0], n * 4);
+            return;
+        }
+        std::size_t i = 0;
+#if PD_SOFT_SSE2
+        const __m128i four = _mm_set1_epi32(static_cast<int>(Load(px)));
+        for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(begin + i * 4), four);
+#endif
+        for (; i < n; ++i) Store(begin + i * 4, Load(px));
+    };
+    const int x0 = std::max(c.cx0, band.colBegin), x1 = std::min(c.cx1, band.colEnd);
+    const int y0 = std::max(c.cy0, band.rowBegin), y1 = std::min(c.cy1, band.rowEnd);
+    if (x0 >= x1 || y0 >= y1) return;
+    if (x0 == 0 && x1 == band.width) {
+        fill(band.Row(y0), static_cast<std::size_t>(y1 - y0) * band.width);
         return;
     }
-    std::size_t i = 0;
-#if PD_SOFT_SSE2
-    const __m128i four = _mm_set1_epi32(static_cast<int>(Load(px)));
-    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(begin + i * 4), four);
-#endif
-    for (; i < n; ++i) Store(begin + i * 4, Load(px));
+    for (int y = y0; y < y1; ++y) fill(band.Row(y) + x0 * 4, static_cast<std::size_t>(x1 - x0));
 }
 
 void RunFill(const Band& band, const Command& c) {
@@ -279,9 +289,11 @@ void RunBlit(const Band& band, const Command& c) {
         const float u = c.u0 * float(t.width) + (float(x) + 0.5f - c.x0) * du;
         return std::clamp(static_cast<int>(std::floor(u)), 0, t.width - 1);
     };
-    // 1:1 blits (glyphs, icons at native size) read texels in a run.
-    const int first = column(s.x0);
-    const bool contiguous = std::fabs(du - 1.0f) < 1e-4f && column(s.x1 - 1) == first + n - 1;
+    // 1:1 blits (glyphs, icons at native size) read texels in a run. Decided over all the
+    // columns the blit covers, so drawing only some of them reads the same texels.
+    const int whole0 = std::max(c.cx0, PixelStart(c.x0)), whole1 = std::min(c.cx1, PixelStart(c.x1));
+    const bool contiguous = std::fabs(du - 1.0f) < 1e-4f && column(whole1 - 1) == column(whole0) + whole1 - 1 - whole0;
+    const int first = contiguous ? column(whole0) + s.x0 - whole0 : 0;
     const int* cols = nullptr;
     if (!contiguous) {
         band.columns->resize(static_cast<std::size_t>(n));
@@ -491,6 +503,7 @@ void RunCommand(const Band& band, const Command& c) {
         case Command::Kind::Blit: RunBlit(band, c); break;
         case Command::Kind::Triangle: RunTriangle(band, c); break;
         case Command::Kind::Unpremultiply:
+            // Only targets, which are drawn whole.
             Unpremultiply(band.Row(band.rowBegin), static_cast<std::size_t>(band.rowEnd - band.rowBegin) * band.width);
             break;
     }
@@ -873,27 +886,32 @@ private:
         return c.kind == Command::Kind::Clear && c.cx0 == 0 && c.cy0 == 0 && c.cx1 == screenW_ && c.cy1 == screenH_;
     }
 
-    // Rows a command can write, with a row to spare on each side.
-    static RowRange RowsOf(const Command& c) {
-        int lo = c.cy0, hi = c.cy1;
+    // Pixels a command can write, with one to spare on each side.
+    static Area AreaOf(const Command& c) {
+        Area a{c.cx0, c.cy0, c.cx1, c.cy1};
+        auto within = [&](float x0, float y0, float x1, float y1) {
+            auto pixel = [](float v) { return static_cast<int>(std::clamp(std::floor(v), -1e9f, 1e9f)); };
+            a.x0 = std::max(a.x0, pixel(x0) - 1);
+            a.y0 = std::max(a.y0, pixel(y0) - 1);
+            a.x1 = std::min(a.x1, pixel(x1) + 2);
+            a.y1 = std::min(a.y1, pixel(y1) + 2);
+        };
         if (c.kind == Command::Kind::Fill || c.kind == Command::Kind::Blit) {
-            lo = std::max(lo, PixelStart(c.y0) - 1);
-            hi = std::min(hi, PixelStart(c.y1) + 1);
+            within(c.x0, c.y0, c.x1, c.y1);
         } else if (c.kind == Command::Kind::Triangle) {
-            const float minY = std::min({c.v[0].pos.y, c.v[1].pos.y, c.v[2].pos.y});
-            const float maxY = std::max({c.v[0].pos.y, c.v[1].pos.y, c.v[2].pos.y});
-            lo = std::max(lo, static_cast<int>(std::max(-1e9f, std::floor(minY))) - 1);
-            hi = std::min(hi, static_cast<int>(std::min(1e9f, std::ceil(maxY))) + 2);
+            within(std::min({c.v[0].pos.x, c.v[1].pos.x, c.v[2].pos.x}), std::min({c.v[0].pos.y, c.v[1].pos.y, c.v[2].pos.y}),
+                   std::max({c.v[0].pos.x, c.v[1].pos.x, c.v[2].pos.x}) + 1,
+                   std::max({c.v[0].pos.y, c.v[1].pos.y, c.v[2].pos.y}) + 1);
         }
-        return {lo, std::max(lo, hi)};
+        return a;
     }
 
     // A screen frame that draws what the last one drew except for a few commands only needs
-    // the rows those commands touch (where they are now and where they were) drawn again:
-    // every pixel depends on the commands over it alone. Fills `rows`, sorted and apart;
-    // false when the whole screen is to be drawn.
-    bool DamagedRows(std::vector<RowRange>& rows) const {
-        rows.clear();
+    // the pixels those commands touch (where they are now and where they were) drawn again:
+    // every pixel depends on the commands over it alone. Fills `areas`, sorted by row and
+    // apart; false when the whole screen is to be drawn.
+    bool DamagedAreas(std::vector<Area>& areas) const {
+        areas.clear();
         if (contentChanged_ || lastScreenStale_ || pending_.size() != lastScreen_.size() ||
             !ClearsTheScreen(pending_.front()) || !ClearsTheScreen(lastScreen_.front()))
             return false;
@@ -903,23 +921,25 @@ private:
         for (std::size_t i = 0; i < pending_.size(); ++i) {
             const Command& c = pending_[i];
             if (SameCommand(c, lastScreen_[i]) && !fresh(c)) continue;
-            for (const RowRange r : {RowsOf(c), RowsOf(lastScreen_[i])})
-                if (r.begin < r.end) rows.push_back(r);
+            for (const Area a : {AreaOf(c), AreaOf(lastScreen_[i])})
+                if (a.x0 < a.x1 && a.y0 < a.y1) areas.push_back(a);
         }
-        std::sort(rows.begin(), rows.end(), [](RowRange a, RowRange b) { return a.begin < b.begin; });
+        // Areas sharing rows become their bounding box: each row is drawn by one band.
+        std::sort(areas.begin(), areas.end(), [](const Area& a, const Area& b) { return a.y0 < b.y0; });
         std::size_t kept = 0;
-        int total = 0;
-        for (const RowRange r : rows) {
-            if (kept > 0 && r.begin <= rows[kept - 1].end) {
-                rows[kept - 1].end = std::max(rows[kept - 1].end, r.end);
+        for (const Area a : areas) {
+            if (kept > 0 && a.y0 < areas[kept - 1].y1) {
+                Area& last = areas[kept - 1];
+                last = {std::min(last.x0, a.x0), last.y0, std::max(last.x1, a.x1), std::max(last.y1, a.y1)};
                 continue;
             }
-            rows[kept++] = r;
+            areas[kept++] = a;
         }
-        rows.resize(kept);
-        for (const RowRange r : rows) total += r.end - r.begin;
+        areas.resize(kept);
+        std::size_t total = 0;
+        for (const Area& a : areas) total += static_cast<std::size_t>(a.x1 - a.x0) * (a.y1 - a.y0);
         // Near the whole screen, one plain pass is as cheap.
-        return !rows.empty() && total * 4 < screenH_ * 3;
+        return !areas.empty() && total * 4 < static_cast<std::size_t>(screenW_) * screenH_ * 3;
     }
 
     // Atlas images still encoded decode here, side by side on the workers.
@@ -956,31 +976,34 @@ private:
             pendingPixels_ = 0;
             return;
         }
-        if (!onScreen || !DamagedRows(rows_)) rows_.assign(1, RowRange{0, canvasH_});
-        int rowCount = 0;
-        for (const RowRange r : rows_) rowCount += r.end - r.begin;
+        if (!onScreen || !DamagedAreas(areas_)) areas_.assign(1, Area{0, 0, canvasW_, canvasH_});
+        std::size_t drawn = 0;
+        for (const Area& a : areas_) drawn += static_cast<std::size_t>(a.x1 - a.x0) * (a.y1 - a.y0);
         // Small batches are not worth waking the workers.
-        const std::size_t work = pendingPixels_ / static_cast<std::size_t>(canvasH_) * static_cast<std::size_t>(rowCount);
-        const int bands = pool_ && work > 200000 ? std::min(rowCount, pool_->Participants() * 2) : 1;
+        const std::size_t canvasPixels = static_cast<std::size_t>(canvasW_) * canvasH_;
+        const double share = double(drawn) / double(canvasPixels);
+        const int bands = pool_ && double(pendingPixels_) * share > 200000 ? pool_->Participants() * 2 : 1;
         pieces_.clear();
-        for (const RowRange r : rows_) {
-            const int n = std::max(1, (bands * (r.end - r.begin) + rowCount / 2) / rowCount);
-            for (int i = 0; i < n; ++i) {
-                const RowRange piece{r.begin + (r.end - r.begin) * i / n, r.begin + (r.end - r.begin) * (i + 1) / n};
-                if (piece.begin < piece.end) pieces_.push_back(piece);
-            }
+        for (const Area& a : areas_) {
+            const int rows = a.y1 - a.y0;
+            const double part = double(a.x1 - a.x0) * rows / double(std::max<std::size_t>(1, drawn));
+            const int n = std::clamp(static_cast<int>(std::lround(bands * part)), 1, rows);
+            for (int i = 0; i < n; ++i) pieces_.push_back({a.x0, a.y0 + rows * i / n, a.x1, a.y0 + rows * (i + 1) / n});
         }
         if (scratch_.size() < pieces_.size()) scratch_.resize(pieces_.size());
         auto job = [&](int index) {
+            const Area& piece = pieces_[static_cast<std::size_t>(index)];
             Band band;
             band.canvas = canvas_;
             band.width = canvasW_;
-            band.rowBegin = pieces_[static_cast<std::size_t>(index)].begin;
-            band.rowEnd = pieces_[static_cast<std::size_t>(index)].end;
+            band.rowBegin = piece.y0;
+            band.rowEnd = piece.y1;
+            band.colBegin = piece.x0;
+            band.colEnd = piece.x1;
             band.columns = &scratch_[static_cast<std::size_t>(index)];
             for (const Command& c : pending_) RunCommand(band, c);
         };
-        if (pieces_.size() == 1 || !pool_) {
+        if (bands == 1 || pieces_.size() == 1) {
             for (std::size_t i = 0; i < pieces_.size(); ++i) job(static_cast<int>(i));
         } else {
             pool_->Run(static_cast<int>(pieces_.size()), job);
@@ -1012,8 +1035,8 @@ private:
     std::unique_ptr<WorkerPool> pool_;
     std::vector<std::vector<int>> scratch_;  // per band column tables
     std::vector<const Texture*> fresh_;      // textures whose pixels changed since the last screen frame
-    std::vector<RowRange> rows_;             // rows the flush draws
-    std::vector<RowRange> pieces_;           // the same, cut into bands
+    std::vector<Area> areas_;                // what the flush draws
+    std::vector<Area> pieces_;               // the same, cut into bands
 };
 
 }  // namespace

@@ -535,7 +535,10 @@ public:
         next_ = 0;
         remaining_ = count;
         ++generation_;
+        // Woken outside the lock, so they do not wake only to wait for it.
+        lock.unlock();
         wake_.notify_all();
+        lock.lock();
         Drain(lock);
         done_.wait(lock, [this] { return remaining_ == 0; });
         job_ = nullptr;
@@ -979,10 +982,11 @@ private:
         if (!onScreen || !DamagedAreas(areas_)) areas_.assign(1, Area{0, 0, canvasW_, canvasH_});
         std::size_t drawn = 0;
         for (const Area& a : areas_) drawn += static_cast<std::size_t>(a.x1 - a.x0) * (a.y1 - a.y0);
-        // Small batches are not worth waking the workers.
+        // Small batches are not worth waking the workers. Bands are many and small: a worker
+        // the system holds up keeps little of the frame, which the others take over.
         const std::size_t canvasPixels = static_cast<std::size_t>(canvasW_) * canvasH_;
         const double share = double(drawn) / double(canvasPixels);
-        const int bands = pool_ && double(pendingPixels_) * share > 200000 ? pool_->Participants() * 2 : 1;
+        const int bands = pool_ && double(pendingPixels_) * share > 200000 ? pool_->Participants() * 4 : 1;
         pieces_.clear();
         for (const Area& a : areas_) {
             const int rows = a.y1 - a.y0;

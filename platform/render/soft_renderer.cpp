@@ -893,6 +893,8 @@ private:
     static Area AreaOf(const Command& c) {
         Area a{c.cx0, c.cy0, c.cx1, c.cy1};
         auto within = [&](float x0, float y0, float x1, float y1) {
+            // A corner that is no number leaves the whole clip to draw.
+            if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
             auto pixel = [](float v) { return static_cast<int>(std::clamp(std::floor(v), -1e9f, 1e9f)); };
             a.x0 = std::max(a.x0, pixel(x0) - 1);
             a.y0 = std::max(a.y0, pixel(y0) - 1);

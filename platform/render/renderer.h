@@ -30,6 +30,9 @@ struct RenderConfig {
     bool sdlSoftware = false;
     int width = 1080;        // window client size or headless frame size
     int height = 1920;
+    // Built-in rasterizer only: threads helping the calling one draw; -1 picks one fewer than
+    // the cores (at most 7). Every count draws the same pixels.
+    int workers = -1;
     std::string title = "Paper Doll";
 };
 

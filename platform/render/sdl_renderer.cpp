@@ -1,5 +1,6 @@
 #include "platform/render/renderer.h"
 #include "platform/render/backends.h"
+#include "platform/render/pixels.h"
 
 #include <SDL.h>
 
@@ -23,32 +24,9 @@ namespace {
 
 constexpr int kSoftwareMaxTarget = 4096;
 
-std::uint8_t ToByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
+using pixels::ToByte;
 
 SDL_Color ToSdl(Color c) { return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
-
-// Premultiplied RGBA bytes (as stored in targets) to straight alpha, in place.
-void Unpremultiply(std::uint8_t* p, std::size_t pixelCount) {
-    static const std::array<std::uint32_t, 256> kInverse = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (int a = 1; a < 256; ++a) t[a] = static_cast<std::uint32_t>((255u << 16) / a);
-        return t;
-    }();
-    for (std::size_t i = 0; i < pixelCount; ++i, p += 4) {
-        const std::uint32_t a = p[3];
-        if (a == 255) continue;
-        if (a == 0) {
-            p[0] = p[1] = p[2] = 0;
-            continue;
-        }
-        const std::uint32_t inv = kInverse[a];
-        for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (p[k] * inv + 0x8000) >> 16));
-    }
-}
-
-bool Near(float a, float b) { return std::fabs(a - b) < 0.01f; }
 
 std::uint32_t g_nextId = 1;
 
@@ -133,17 +111,7 @@ public:
             LogError("Renderer: BeginTarget while a target is active; nesting is not supported");
             return false;
         }
-        if (target.width <= 0 || target.height <= 0) {
-            LogError("Renderer: render target has no size (" + std::to_string(target.width) + "x" +
-                     std::to_string(target.height) + ")");
-            return false;
-        }
-        if (target.width > MaxTargetSize() || target.height > MaxTargetSize()) {
-            LogError("Renderer: render target " + std::to_string(target.width) + "x" +
-                     std::to_string(target.height) + " exceeds the maximum size " +
-                     std::to_string(MaxTargetSize()));
-            return false;
-        }
+        if (!pixels::TargetSizeFits(target, MaxTargetSize())) return false;
         SDL_Texture* texture = PooledTarget(target.width, target.height);
         if (!texture) return false;
         target_ = &target;
@@ -191,9 +159,7 @@ public:
         if (!gpu) return;
         const SDL_Color c = ToSdl(tint);
         if (c.a == 0) return;
-        const bool axisAligned = Near(corners[0].y, corners[1].y) && Near(corners[2].y, corners[3].y) &&
-                                 Near(corners[0].x, corners[3].x) && Near(corners[1].x, corners[2].x);
-        if (axisAligned) {
+        if (pixels::AxisAligned(corners)) {
             // Axis-aligned quads go through the blitter, much faster than triangles in software.
             float u0 = uv[0], v0 = uv[1], u1 = uv[2], v1 = uv[3];
             int flip = SDL_FLIP_NONE;
@@ -228,9 +194,7 @@ public:
         if (clipEmpty_) return;
         const SDL_Color c = ToSdl(color);
         if (c.a == 0) return;
-        const bool axisAligned = Near(corners[0].y, corners[1].y) && Near(corners[2].y, corners[3].y) &&
-                                 Near(corners[0].x, corners[3].x) && Near(corners[1].x, corners[2].x);
-        if (axisAligned) {
+        if (pixels::AxisAligned(corners)) {
             const float x0 = std::min(corners[0].x, corners[1].x), x1 = std::max(corners[0].x, corners[1].x);
             const float y0 = std::min(corners[0].y, corners[3].y), y1 = std::max(corners[0].y, corners[3].y);
             const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
@@ -369,9 +333,9 @@ private:
     }
 
     void ClearPremultiplied(Color clear) {
-        const float a = std::clamp(clear.a, 0.0f, 1.0f);
+        const std::array<std::uint8_t, 4> px = pixels::PremultipliedBytes(clear);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, ToByte(clear.r * a), ToByte(clear.g * a), ToByte(clear.b * a), ToByte(a));
+        SDL_SetRenderDrawColor(renderer_, px[0], px[1], px[2], px[3]);
         SDL_RenderClear(renderer_);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     }
@@ -416,7 +380,7 @@ private:
             out.dirty = true;
             return false;
         }
-        Unpremultiply(out.pixels.data(), static_cast<std::size_t>(w) * h);
+        pixels::Unpremultiply(out.pixels.data(), static_cast<std::size_t>(w) * h);
         out.dirty = true;
         return true;
     }

@@ -9,6 +9,7 @@
 // or a drawn texture being freed), split into bands of rows that worker threads fill in
 // parallel. Each pixel is still written by one band in call order, so results are exact.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -20,6 +21,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/render/backends.h"
+#include "platform/render/pixels.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -29,14 +31,17 @@
 namespace eng {
 namespace {
 
+using pixels::AxisAligned;
+using pixels::Near;
+using pixels::ToByte;
+using pixels::Unpremultiply;
+
 constexpr int kMaxTarget = 8192;
 
 inline std::uint32_t Div255(std::uint32_t x) {
     x += 128;
     return (x + (x >> 8)) >> 8;
 }
-
-inline std::uint32_t ToByte(float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 struct Tint {
     std::uint32_t r = 255, g = 255, b = 255, a = 255;
@@ -176,30 +181,6 @@ void FillRow(std::uint8_t* d, int n, const Tint& c) {
     for (; i < n; ++i, d += 4) Store(d, BlendWord(Load(d), colour, c.a));
 }
 
-void Unpremultiply(std::uint8_t* p, std::size_t pixelCount) {
-    static const std::vector<std::uint32_t> kInverse = [] {
-        std::vector<std::uint32_t> t(256, 0);
-        for (int a = 1; a < 256; ++a) t[static_cast<std::size_t>(a)] = static_cast<std::uint32_t>((255u << 16) / a);
-        return t;
-    }();
-    for (std::size_t i = 0; i < pixelCount; ++i, p += 4) {
-        const std::uint32_t a = p[3];
-        if (a == 255) continue;
-        if (a == 0) {
-            p[0] = p[1] = p[2] = 0;
-            continue;
-        }
-        const std::uint32_t inv = kInverse[a];
-        for (int k = 0; k < 3; ++k) p[k] = static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (p[k] * inv + 0x8000) >> 16));
-    }
-}
-
-bool Near(float a, float b) { return std::fabs(a - b) < 0.01f; }
-
-bool AxisAligned(const Vec2 c[4]) {
-    return Near(c[0].y, c[1].y) && Near(c[2].y, c[3].y) && Near(c[0].x, c[3].x) && Near(c[1].x, c[2].x);
-}
-
 // First pixel whose centre is at or right of x.
 inline int PixelStart(float x) { return static_cast<int>(std::ceil(x - 0.5f)); }
 
@@ -240,8 +221,14 @@ struct Band {
     std::uint8_t* canvas = nullptr;
     int width = 0;
     int rowBegin = 0, rowEnd = 0;
+    int colBegin = 0, colEnd = 0;  // the columns drawn: all, or those of a damaged area
     std::vector<int>* columns = nullptr;
     std::uint8_t* Row(int y) const { return canvas + static_cast<std::size_t>(y) * width * 4; }
+};
+
+// Rows [y0, y1) by columns [x0, x1) of the screen.
+struct Area {
+    int x0, y0, x1, y1;
 };
 
 struct Span {
@@ -250,8 +237,8 @@ struct Span {
 };
 
 Span ClipSpan(const Band& band, const Command& c, float fx0, float fy0, float fx1, float fy1) {
-    return {std::max(c.cx0, PixelStart(fx0)), std::max({c.cy0, band.rowBegin, PixelStart(fy0)}),
-            std::min(c.cx1, PixelStart(fx1)), std::min({c.cy1, band.rowEnd, PixelStart(fy1)})};
+    return {std::max({c.cx0, band.colBegin, PixelStart(fx0)}), std::max({c.cy0, band.rowBegin, PixelStart(fy0)}),
+            std::min({c.cx1, band.colEnd, PixelStart(fx1)}), std::min({c.cy1, band.rowEnd, PixelStart(fy1)})};
 }
 
 bool TextureStillValid(const Command& c) {
@@ -261,14 +248,26 @@ bool TextureStillValid(const Command& c) {
 void RunClear(const Band& band, const Command& c) {
     const std::uint8_t px[4] = {static_cast<std::uint8_t>(c.tint.r), static_cast<std::uint8_t>(c.tint.g),
                                 static_cast<std::uint8_t>(c.tint.b), static_cast<std::uint8_t>(c.tint.a)};
-    std::uint8_t* begin = band.Row(band.rowBegin);
-    const std::size_t n = static_cast<std::size_t>(band.rowEnd - band.rowBegin) * band.width;
-    if (px[0] == px[1] && px[1] == px[2] && px[2] == px[3]) {
-        std::memset(begin, px[0], n * 4);
+    auto fill = [&](std::uint8_t* begin, std::size_t n) {
+        if (px[0] == px[1] && px[1] == px[2] && px[2] == px[3]) {
+            std::memset(begin, px[0], n * 4);
+            return;
+        }
+        std::size_t i = 0;
+#if PD_SOFT_SSE2
+        const __m128i four = _mm_set1_epi32(static_cast<int>(Load(px)));
+        for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(begin + i * 4), four);
+#endif
+        for (; i < n; ++i) Store(begin + i * 4, Load(px));
+    };
+    const int x0 = std::max(c.cx0, band.colBegin), x1 = std::min(c.cx1, band.colEnd);
+    const int y0 = std::max(c.cy0, band.rowBegin), y1 = std::min(c.cy1, band.rowEnd);
+    if (x0 >= x1 || y0 >= y1) return;
+    if (x0 == 0 && x1 == band.width) {
+        fill(band.Row(y0), static_cast<std::size_t>(y1 - y0) * band.width);
         return;
     }
-    auto* out = reinterpret_cast<std::uint32_t*>(begin);
-    std::fill(out, out + n, Load(px));
+    for (int y = y0; y < y1; ++y) fill(band.Row(y) + x0 * 4, static_cast<std::size_t>(x1 - x0));
 }
 
 void RunFill(const Band& band, const Command& c) {
@@ -290,9 +289,11 @@ void RunBlit(const Band& band, const Command& c) {
         const float u = c.u0 * float(t.width) + (float(x) + 0.5f - c.x0) * du;
         return std::clamp(static_cast<int>(std::floor(u)), 0, t.width - 1);
     };
-    // 1:1 blits (glyphs, icons at native size) read texels in a run.
-    const int first = column(s.x0);
-    const bool contiguous = std::fabs(du - 1.0f) < 1e-4f && column(s.x1 - 1) == first + n - 1;
+    // 1:1 blits (glyphs, icons at native size) read texels in a run. Decided over all the
+    // columns the blit covers, so drawing only some of them reads the same texels.
+    const int whole0 = std::max(c.cx0, PixelStart(c.x0)), whole1 = std::min(c.cx1, PixelStart(c.x1));
+    const bool contiguous = std::fabs(du - 1.0f) < 1e-4f && column(whole1 - 1) == column(whole0) + whole1 - 1 - whole0;
+    const int first = contiguous ? column(whole0) + s.x0 - whole0 : 0;
     const int* cols = nullptr;
     if (!contiguous) {
         band.columns->resize(static_cast<std::size_t>(n));
@@ -306,6 +307,98 @@ void RunBlit(const Band& band, const Command& c) {
         BlendRow(band.Row(y) + s.x0 * 4, contiguous ? src + first * 4 : src, cols, n, c.tint);
     }
 }
+
+#if PD_SOFT_SSE2
+// x = floor(v) for |v| < 2^30, lanes as the scalar std::floor then cast.
+inline __m128i Floor4(__m128 v) {
+    const __m128i t = _mm_cvttps_epi32(v);
+    return _mm_add_epi32(t, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(t), v)));  // -1 where truncation rounded up
+}
+
+inline __m128i Clamp4(__m128i v, int hi) {
+    const __m128i zero = _mm_setzero_si128(), top = _mm_set1_epi32(hi);
+    v = _mm_and_si128(v, _mm_cmpgt_epi32(v, zero));
+    const __m128i over = _mm_cmpgt_epi32(v, top);
+    return _mm_or_si128(_mm_andnot_si128(over, v), _mm_and_si128(over, top));
+}
+
+// Four pixels of a one-colour triangle row at a time, with the scalar loop's arithmetic
+// lane by lane (the same float operations in the same order), so pixels do not change.
+// Returns where the scalar loop goes on: the tail, or a group it must do itself.
+int TriangleRow4(std::uint8_t* row, int y, int x, int xEnd, const float ex[3], const float ey[3], const float ec[3],
+                 const bool topLeft[3], float inv, const Renderer::Vertex* const p[3], const Texture* texture,
+                 const Tint& t) {
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 half = _mm_set1_ps(0.5f);
+    const float py = float(y) + 0.5f;
+    __m128 vx[3], vrow[3], vc[3], vtl[3];
+    for (int k = 0; k < 3; ++k) {
+        vx[k] = _mm_set1_ps(ex[k]);
+        vrow[k] = _mm_set1_ps(ey[k] * py);
+        vc[k] = _mm_set1_ps(ec[k]);
+        vtl[k] = _mm_castsi128_ps(_mm_set1_epi32(topLeft[k] ? -1 : 0));
+    }
+    const __m128 vinv = _mm_set1_ps(inv);
+    const __m128i laneStep = _mm_set_epi32(3, 2, 1, 0);
+    const bool plain = t.White() && t.a == 255;
+    const __m128i tint16 = _mm_set_epi16(short(t.a), short(t.b), short(t.g), short(t.r), short(t.a), short(t.b), short(t.g), short(t.r));
+    const __m128i colour = _mm_set1_epi32(static_cast<int>(t.r | t.g << 8 | t.b << 16 | t.a << 24));
+    const __m128 limit = _mm_set1_ps(1073741824.0f);
+    const __m128 signBit = _mm_set1_ps(-0.0f);
+    __m128 us[3] = {zero, zero, zero}, vs[3] = {zero, zero, zero};
+    __m128 tw = zero, th = zero;
+    if (texture) {
+        for (int k = 0; k < 3; ++k) {
+            us[k] = _mm_set1_ps(p[k]->uv.x);
+            vs[k] = _mm_set1_ps(p[k]->uv.y);
+        }
+        tw = _mm_set1_ps(float(texture->width));
+        th = _mm_set1_ps(float(texture->height));
+    }
+    for (; x + 4 <= xEnd; x += 4) {
+        const __m128 px = _mm_add_ps(_mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(x), laneStep)), half);
+        __m128 w[3];
+        __m128 inside = _mm_castsi128_ps(_mm_set1_epi32(-1));
+        for (int k = 0; k < 3; ++k) {
+            w[k] = _mm_add_ps(_mm_add_ps(_mm_mul_ps(vx[k], px), vrow[k]), vc[k]);
+            const __m128 in = _mm_or_ps(_mm_cmpgt_ps(w[k], zero), _mm_and_ps(_mm_cmpeq_ps(w[k], zero), vtl[k]));
+            inside = _mm_and_ps(inside, in);
+        }
+        const int lanes = _mm_movemask_ps(inside);
+        if (lanes == 0) continue;
+        std::uint8_t* d = row + x * 4;
+        __m128i src;
+        if (!texture) {
+            src = _mm_and_si128(colour, _mm_castps_si128(inside));
+        } else {
+            const __m128 b0 = _mm_mul_ps(w[0], vinv), b1 = _mm_mul_ps(w[1], vinv), b2 = _mm_mul_ps(w[2], vinv);
+            const __m128 u = _mm_add_ps(_mm_add_ps(_mm_mul_ps(us[0], b0), _mm_mul_ps(us[1], b1)), _mm_mul_ps(us[2], b2));
+            const __m128 v = _mm_add_ps(_mm_add_ps(_mm_mul_ps(vs[0], b0), _mm_mul_ps(vs[1], b1)), _mm_mul_ps(vs[2], b2));
+            const __m128 fu = _mm_mul_ps(u, tw), fv = _mm_mul_ps(v, th);
+            // Far outside the texture the scalar cast decides; NaN compares false and floors alike.
+            const __m128 far = _mm_or_ps(_mm_cmpge_ps(_mm_andnot_ps(signBit, fu), limit),
+                                         _mm_cmpge_ps(_mm_andnot_ps(signBit, fv), limit));
+            if (_mm_movemask_ps(_mm_and_ps(far, inside)) != 0) return x;
+            const __m128i sx = Clamp4(Floor4(fu), texture->width - 1);
+            const __m128i sy = Clamp4(Floor4(fv), texture->height - 1);
+            alignas(16) std::int32_t ix[4], iy[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(ix), sx);
+            _mm_store_si128(reinterpret_cast<__m128i*>(iy), sy);
+            const std::uint8_t* pixels = texture->pixels.data();
+            auto texel = [&](int i) {
+                const std::uint32_t w =
+                    (lanes >> i & 1) ? Load(pixels + (static_cast<std::size_t>(iy[i]) * texture->width + ix[i]) * 4) : 0u;
+                return _mm_cvtsi32_si128(static_cast<int>(w));
+            };
+            // Built in registers: four narrow stores read back as one wide load would stall.
+            src = _mm_unpacklo_epi64(_mm_unpacklo_epi32(texel(0), texel(1)), _mm_unpacklo_epi32(texel(2), texel(3)));
+            if (!plain) src = Tint4(src, tint16);
+        }
+        Put4(d, src);
+    }
+    return x;
+}
+#endif
 
 // General triangle: pixel centres inside (top-left rule), colour and uv interpolated.
 void RunTriangle(const Band& band, const Command& c) {
@@ -334,22 +427,14 @@ void RunTriangle(const Band& band, const Command& c) {
     const Tint c0 = ToTint(p[0]->color), c1 = ToTint(p[1]->color), c2 = ToTint(p[2]->color);
     const bool flat = c0.r == c1.r && c0.r == c2.r && c0.g == c1.g && c0.g == c2.g && c0.b == c1.b &&
                       c0.b == c2.b && c0.a == c1.a && c0.a == c2.a;
-    for (int y = s.y0; y < s.y1; ++y) {
+    // Pixels [x, xEnd) of row y.
+    auto span = [&](int y, int x, int xEnd) {
         const float py = float(y) + 0.5f;
         std::uint8_t* row = band.Row(y);
-        // Step the row to where the edges cross it, with a margin for rounding; the exact
-        // inside test below still decides every pixel, so the result is the same as a
-        // sweep over the whole bounding box.
-        int xBegin = s.x0, xEnd = s.x1;
-        for (int k = 0; k < 3; ++k) {
-            if (std::fabs(ex[k]) < 1.0f) continue;  // nearly horizontal: the crossing is unsteady
-            const double cross = -(double(ey[k]) * py + double(ec[k])) / double(ex[k]) - 0.5;
-            if (ex[k] > 0)
-                xBegin = std::max(xBegin, static_cast<int>(std::max(-1e9, std::floor(cross))) - 2);
-            else
-                xEnd = std::min(xEnd, static_cast<int>(std::min(1e9, std::ceil(cross))) + 3);
-        }
-        for (int x = xBegin; x < xEnd; ++x) {
+#if PD_SOFT_SSE2
+        if (flat) x = TriangleRow4(row, y, x, xEnd, ex, ey, ec, topLeft, inv, p, texture, c0);
+#endif
+        for (; x < xEnd; ++x) {
             const float px = float(x) + 0.5f;
             float w[3];
             bool inside = true;
@@ -377,6 +462,37 @@ void RunTriangle(const Band& band, const Command& c) {
             const int sy = std::clamp(static_cast<int>(std::floor(v * float(texture->height))), 0, texture->height - 1);
             BlendTexel(d, texture->pixels.data() + (static_cast<std::size_t>(sy) * texture->width + sx) * 4, t, t.White());
         }
+    };
+    // Turned pictures read their texels along slanted lines: blocks of rows, a few columns
+    // at a time, keep those texels in cache. Each pixel is still drawn once, as before.
+    constexpr int kBlockRows = 8, kBlockColumns = 64;
+    int xBegin[kBlockRows], xEnd[kBlockRows];
+    for (int y0 = s.y0; y0 < s.y1; y0 += kBlockRows) {
+        const int rows = std::min(kBlockRows, s.y1 - y0);
+        int lo = s.x1, hi = s.x0;
+        for (int j = 0; j < rows; ++j) {
+            const float py = float(y0 + j) + 0.5f;
+            // Step the row to where the edges cross it, with a margin for rounding; the exact
+            // inside test still decides every pixel, so the result is the same as a sweep
+            // over the whole bounding box.
+            int b = s.x0, e = s.x1;
+            for (int k = 0; k < 3; ++k) {
+                if (std::fabs(ex[k]) < 1.0f) continue;  // nearly horizontal: the crossing is unsteady
+                const double cross = -(double(ey[k]) * py + double(ec[k])) / double(ex[k]) - 0.5;
+                if (ex[k] > 0)
+                    b = std::max(b, static_cast<int>(std::max(-1e9, std::floor(cross))) - 2);
+                else
+                    e = std::min(e, static_cast<int>(std::min(1e9, std::ceil(cross))) + 3);
+            }
+            xBegin[j] = b;
+            xEnd[j] = e;
+            if (b < e) lo = std::min(lo, b), hi = std::max(hi, e);
+        }
+        for (int x0 = lo; x0 < hi; x0 += kBlockColumns)
+            for (int j = 0; j < rows; ++j) {
+                const int b = std::max(xBegin[j], x0), e = std::min(xEnd[j], x0 + kBlockColumns);
+                if (b < e) span(y0 + j, b, e);
+            }
     }
 }
 
@@ -387,6 +503,7 @@ void RunCommand(const Band& band, const Command& c) {
         case Command::Kind::Blit: RunBlit(band, c); break;
         case Command::Kind::Triangle: RunTriangle(band, c); break;
         case Command::Kind::Unpremultiply:
+            // Only targets, which are drawn whole.
             Unpremultiply(band.Row(band.rowBegin), static_cast<std::size_t>(band.rowEnd - band.rowBegin) * band.width);
             break;
     }
@@ -418,7 +535,10 @@ public:
         next_ = 0;
         remaining_ = count;
         ++generation_;
+        // Woken outside the lock, so they do not wake only to wait for it.
+        lock.unlock();
         wake_.notify_all();
+        lock.lock();
         Drain(lock);
         done_.wait(lock, [this] { return remaining_ == 0; });
         job_ = nullptr;
@@ -463,7 +583,7 @@ public:
         : screenW_(std::max(1, config.width)), screenH_(std::max(1, config.height)),
           screen_(static_cast<std::size_t>(screenW_) * screenH_ * 4, 0) {
         const int cores = static_cast<int>(std::thread::hardware_concurrency());
-        const int workers = std::clamp(cores - 1, 0, 7);
+        int workers = config.workers >= 0 ? std::min(config.workers, 64) : std::clamp(cores - 1, 0, 7);
         if (workers > 0) pool_ = std::make_unique<WorkerPool>(workers);
         scratch_.resize(static_cast<std::size_t>(workers) * 2 + 2);
         BindScreen();
@@ -509,16 +629,7 @@ public:
             LogError("Renderer: BeginTarget while a target is active; nesting is not supported");
             return false;
         }
-        if (target.width <= 0 || target.height <= 0) {
-            LogError("Renderer: render target has no size (" + std::to_string(target.width) + "x" +
-                     std::to_string(target.height) + ")");
-            return false;
-        }
-        if (target.width > kMaxTarget || target.height > kMaxTarget) {
-            LogError("Renderer: render target " + std::to_string(target.width) + "x" + std::to_string(target.height) +
-                     " exceeds the maximum size " + std::to_string(kMaxTarget));
-            return false;
-        }
+        if (!pixels::TargetSizeFits(target, kMaxTarget)) return false;
         Flush();
         target.pixels.resize(static_cast<std::size_t>(target.width) * target.height * 4);
         target_ = &target;
@@ -657,7 +768,7 @@ private:
     }
 
     void Use(Texture& texture, Command& c) {
-        if (texture.dirty) contentChanged_ = true;
+        if (texture.dirty && std::find(fresh_.begin(), fresh_.end(), &texture) == fresh_.end()) fresh_.push_back(&texture);
         texture.dirty = false;  // nothing to upload: pixels are read at the flush
         texture.gpu = this;
         texture.gpuOwnerId = kSoftOwner;
@@ -676,9 +787,9 @@ private:
     }
 
     void RecordClear(Color clear) {
-        const float a = std::clamp(clear.a, 0.0f, 1.0f);
+        const std::array<std::uint8_t, 4> px = pixels::PremultipliedBytes(clear);
         Command c = Base(Command::Kind::Clear);
-        c.tint = {ToByte(clear.r * a), ToByte(clear.g * a), ToByte(clear.b * a), ToByte(a)};
+        c.tint = {px[0], px[1], px[2], px[3]};
         pending_.push_back(c);
         pendingPixels_ += std::size_t(canvasW_) * canvasH_;
     }
@@ -763,17 +874,77 @@ private:
     // A screen frame drawing what the last one drew, from unchanged textures, is already on
     // the screen: idle frames cost a comparison instead of a redraw.
     bool SameAsLastScreen() const {
-        if (canvas_ != screen_.data() || contentChanged_ || pending_.size() != lastScreen_.size()) return false;
-        // Only a list that starts from a clear of the whole screen owes nothing to what was there.
-        const Command& first = pending_.front();
-        if (first.kind != Command::Kind::Clear || first.cx0 != 0 || first.cy0 != 0 || first.cx1 != canvasW_ ||
-            first.cy1 != canvasH_)
+        if (canvas_ != screen_.data() || contentChanged_ || !fresh_.empty() || pending_.size() != lastScreen_.size())
             return false;
+        // Only a list that starts from a clear of the whole screen owes nothing to what was there.
+        if (!ClearsTheScreen(pending_.front())) return false;
         for (std::size_t i = 0; i < pending_.size(); ++i) {
             const Command& c = pending_[i];
             if (!SameCommand(c, lastScreen_[i]) || (c.texture && c.texture->dirty)) return false;
         }
         return true;
+    }
+
+    bool ClearsTheScreen(const Command& c) const {
+        return c.kind == Command::Kind::Clear && c.cx0 == 0 && c.cy0 == 0 && c.cx1 == screenW_ && c.cy1 == screenH_;
+    }
+
+    // Pixels a command can write, with one to spare on each side.
+    static Area AreaOf(const Command& c) {
+        Area a{c.cx0, c.cy0, c.cx1, c.cy1};
+        auto within = [&](float x0, float y0, float x1, float y1) {
+            // A corner that is no number leaves the whole clip to draw.
+            if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return;
+            auto pixel = [](float v) { return static_cast<int>(std::clamp(std::floor(v), -1e9f, 1e9f)); };
+            a.x0 = std::max(a.x0, pixel(x0) - 1);
+            a.y0 = std::max(a.y0, pixel(y0) - 1);
+            a.x1 = std::min(a.x1, pixel(x1) + 2);
+            a.y1 = std::min(a.y1, pixel(y1) + 2);
+        };
+        if (c.kind == Command::Kind::Fill || c.kind == Command::Kind::Blit) {
+            within(c.x0, c.y0, c.x1, c.y1);
+        } else if (c.kind == Command::Kind::Triangle) {
+            within(std::min({c.v[0].pos.x, c.v[1].pos.x, c.v[2].pos.x}), std::min({c.v[0].pos.y, c.v[1].pos.y, c.v[2].pos.y}),
+                   std::max({c.v[0].pos.x, c.v[1].pos.x, c.v[2].pos.x}) + 1,
+                   std::max({c.v[0].pos.y, c.v[1].pos.y, c.v[2].pos.y}) + 1);
+        }
+        return a;
+    }
+
+    // A screen frame that draws what the last one drew except for a few commands only needs
+    // the pixels those commands touch (where they are now and where they were) drawn again:
+    // every pixel depends on the commands over it alone. Fills `areas`, sorted by row and
+    // apart; false when the whole screen is to be drawn.
+    bool DamagedAreas(std::vector<Area>& areas) const {
+        areas.clear();
+        if (contentChanged_ || lastScreenStale_ || pending_.size() != lastScreen_.size() ||
+            !ClearsTheScreen(pending_.front()) || !ClearsTheScreen(lastScreen_.front()))
+            return false;
+        auto fresh = [&](const Command& c) {
+            return c.texture && (c.texture->dirty || std::find(fresh_.begin(), fresh_.end(), c.texture) != fresh_.end());
+        };
+        for (std::size_t i = 0; i < pending_.size(); ++i) {
+            const Command& c = pending_[i];
+            if (SameCommand(c, lastScreen_[i]) && !fresh(c)) continue;
+            for (const Area a : {AreaOf(c), AreaOf(lastScreen_[i])})
+                if (a.x0 < a.x1 && a.y0 < a.y1) areas.push_back(a);
+        }
+        // Areas sharing rows become their bounding box: each row is drawn by one band.
+        std::sort(areas.begin(), areas.end(), [](const Area& a, const Area& b) { return a.y0 < b.y0; });
+        std::size_t kept = 0;
+        for (const Area a : areas) {
+            if (kept > 0 && a.y0 < areas[kept - 1].y1) {
+                Area& last = areas[kept - 1];
+                last = {std::min(last.x0, a.x0), last.y0, std::max(last.x1, a.x1), std::max(last.y1, a.y1)};
+                continue;
+            }
+            areas[kept++] = a;
+        }
+        areas.resize(kept);
+        std::size_t total = 0;
+        for (const Area& a : areas) total += static_cast<std::size_t>(a.x1 - a.x0) * (a.y1 - a.y0);
+        // Near the whole screen, one plain pass is as cheap.
+        return !areas.empty() && total * 4 < static_cast<std::size_t>(screenW_) * screenH_ * 3;
     }
 
     // Atlas images still encoded decode here, side by side on the workers.
@@ -810,24 +981,41 @@ private:
             pendingPixels_ = 0;
             return;
         }
-        // Small batches are not worth waking the workers.
-        const int bands = pool_ && pendingPixels_ > 200000 ? std::min(canvasH_, pool_->Participants() * 2) : 1;
+        if (!onScreen || !DamagedAreas(areas_)) areas_.assign(1, Area{0, 0, canvasW_, canvasH_});
+        std::size_t drawn = 0;
+        for (const Area& a : areas_) drawn += static_cast<std::size_t>(a.x1 - a.x0) * (a.y1 - a.y0);
+        // Small batches are not worth waking the workers. Bands are many and small: a worker
+        // the system holds up keeps little of the frame, which the others take over.
+        const std::size_t canvasPixels = static_cast<std::size_t>(canvasW_) * canvasH_;
+        const double share = double(drawn) / double(canvasPixels);
+        const int bands = pool_ && double(pendingPixels_) * share > 200000 ? pool_->Participants() * 4 : 1;
+        pieces_.clear();
+        for (const Area& a : areas_) {
+            const int rows = a.y1 - a.y0;
+            const double part = double(a.x1 - a.x0) * rows / double(std::max<std::size_t>(1, drawn));
+            const int n = std::clamp(static_cast<int>(std::lround(bands * part)), 1, rows);
+            for (int i = 0; i < n; ++i) pieces_.push_back({a.x0, a.y0 + rows * i / n, a.x1, a.y0 + rows * (i + 1) / n});
+        }
+        if (scratch_.size() < pieces_.size()) scratch_.resize(pieces_.size());
         auto job = [&](int index) {
+            const Area& piece = pieces_[static_cast<std::size_t>(index)];
             Band band;
             band.canvas = canvas_;
             band.width = canvasW_;
-            band.rowBegin = canvasH_ * index / bands;
-            band.rowEnd = canvasH_ * (index + 1) / bands;
-            band.columns = &scratch_[static_cast<std::size_t>(index) % scratch_.size()];
+            band.rowBegin = piece.y0;
+            band.rowEnd = piece.y1;
+            band.colBegin = piece.x0;
+            band.colEnd = piece.x1;
+            band.columns = &scratch_[static_cast<std::size_t>(index)];
             for (const Command& c : pending_) RunCommand(band, c);
         };
-        if (bands == 1) {
-            job(0);
+        if (bands == 1 || pieces_.size() == 1) {
+            for (std::size_t i = 0; i < pieces_.size(); ++i) job(static_cast<int>(i));
         } else {
-            if (scratch_.size() < static_cast<std::size_t>(bands)) scratch_.resize(static_cast<std::size_t>(bands));
-            pool_->Run(bands, job);
+            pool_->Run(static_cast<int>(pieces_.size()), job);
         }
         if (onScreen) {
+            fresh_.clear();
             lastScreen_.swap(pending_);
             contentChanged_ = waits;  // the next frame draws what has been decoded by then
             screenWaits_ = waits;
@@ -852,6 +1040,9 @@ private:
     std::size_t pendingPixels_ = 0;
     std::unique_ptr<WorkerPool> pool_;
     std::vector<std::vector<int>> scratch_;  // per band column tables
+    std::vector<const Texture*> fresh_;      // textures whose pixels changed since the last screen frame
+    std::vector<Area> areas_;                // what the flush draws
+    std::vector<Area> pieces_;               // the same, cut into bands
 };
 
 }  // namespace

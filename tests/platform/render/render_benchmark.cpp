@@ -2,6 +2,8 @@
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -31,6 +33,26 @@ std::shared_ptr<Texture> IconAtlas() {
         }
     return t;
 }
+
+// CPU time of the whole process (the renderer's workers too) per iteration, beside the
+// calling thread's that the benchmark reports.
+class AllThreadsCpu {
+public:
+    explicit AllThreadsCpu(benchmark::State& state) : state_(state), start_(Now()) {}
+    ~AllThreadsCpu() {
+        if (state_.iterations() > 0)
+            state_.counters["all_threads_cpu_ms"] = (Now() - start_) * 1e3 / double(state_.iterations());
+    }
+
+private:
+    static double Now() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+    }
+    benchmark::State& state_;
+    double start_;
+};
 
 void Box(float x0, float y0, float x1, float y1, Vec2 out[4]) {
     out[0] = {x0, y0};
@@ -139,6 +161,7 @@ void BM_Frame300Quads600Texts(benchmark::State& state) {
     for (int i = 0; i < 600; ++i) texts.push_back(i % 3 == 0 ? "Item " + std::to_string(i) : i % 3 == 1 ? "x" + std::to_string(i % 50) : "衣橱 " + std::to_string(i % 20));
     TextStyle style;
     style.fontSize = 24;
+    AllThreadsCpu cpu(state);
     for (auto _ : state) {
         r.BeginFrame({1, 1, 1, 1});
         Vec2 q[4];
@@ -188,6 +211,7 @@ void BM_FrameWheelSpinning(benchmark::State& state) {
     auto atlas = IconAtlas();
     Renderer& r = Renderer::Get();
     float angle = 0;
+    AllThreadsCpu cpu(state);
     for (auto _ : state) {
         angle += 0.05f;
         r.BeginFrame({0.3f, 0.2f, 0.4f, 1});
@@ -207,16 +231,32 @@ void BM_FrameWheelSpinning(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameWheelSpinning)->Unit(benchmark::kMillisecond);
 
-// The stage holding 20 photos (787.5 x 1400 each, from their 1080x1920 pictures) while a
-// sticker is dragged over them; arg 1 holds still, an idle frame.
+// The stage holding 20 photos while a sticker is dragged over them; arg 1 holds still, an
+// idle frame. Each photo is drawn as the stage draws a saved doll: a 788x1400 copy decoded
+// from its 1080x1920 PNG file, shown at 787.5 x 1400.
 void BM_FrameStageWith20Photos(benchmark::State& state) {
     Session session;
     auto atlas = IconAtlas();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "pd_stage_bench";
+    Files::MakeFolders(folder.string());
+    const std::string file = (folder / "0.png").string();
+    if (!Resources::SavePngFile(*Photo(), file)) {
+        state.SkipWithError("cannot write the photo");
+        return;
+    }
     std::vector<std::shared_ptr<Texture>> photos;
-    for (int i = 0; i < 20; ++i) photos.push_back(Photo());
+    for (int i = 0; i < 20; ++i) {
+        auto copy = Resources::LoadPngFileScaled(file, 788, 1400, false);
+        if (!copy || !copy->Valid()) {
+            state.SkipWithError("cannot read the photo");
+            return;
+        }
+        photos.push_back(std::move(copy));
+    }
     Renderer& r = Renderer::Get();
     const bool still = state.range(0) == 1;
     float drag = 0;
+    AllThreadsCpu cpu(state);
     for (auto _ : state) {
         if (!still) drag += 7;
         r.BeginFrame({1, 1, 1, 1});
@@ -233,6 +273,9 @@ void BM_FrameStageWith20Photos(benchmark::State& state) {
         r.DrawQuad(*atlas, kFullUv, q, Color::White());
         r.Present();
     }
+    photos.clear();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
 }
 BENCHMARK(BM_FrameStageWith20Photos)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -245,6 +288,7 @@ void BM_FrameDiyPainting(benchmark::State& state) {
     std::fill(paper.pixels.begin(), paper.pixels.end(), std::uint8_t(255));
     Renderer& r = Renderer::Get();
     int frame = 0;
+    AllThreadsCpu cpu(state);
     for (auto _ : state) {
         ++frame;
         const int cx = 200 + (frame * 13) % 700, cy = 400 + (frame * 29) % 1100;

@@ -4,8 +4,11 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -428,6 +431,129 @@ TEST(WindowRendererTest, AResizedWindowKeepsTheShapeAndMapsTheMouse) {
         ASSERT_TRUE(pressed);
         EXPECT_NEAR(e.x, 10, 1);
         EXPECT_NEAR(e.y, c.frame.h - 20, 1);
+    }
+    Renderer::Shutdown();
+}
+
+// A stage-like screen: a stretched background, photos scaled a little, a turned wheel with a
+// half-transparent tint, shaded and clipped triangles, and a sticker that can move.
+struct Scene {
+    float stickerX = 100, stickerY = 900;
+    float wheelAngle = 0.3f;
+    Color clear{0.3f, 0.2f, 0.4f, 1};
+    std::optional<RectI> stickerClip;
+    bool extraStar = false;
+};
+
+struct SceneArt {
+    std::shared_ptr<Texture> background = Filled(64, 96, {200, 220, 240, 200});
+    std::shared_ptr<Texture> photo = Filled(788, 1400, {0, 0, 0, 0});
+    std::shared_ptr<Texture> wheel = Filled(300, 300, {0, 0, 0, 0});
+    std::shared_ptr<Texture> sticker = Filled(50, 50, {250, 80, 120, 200});
+    SceneArt() {
+        for (auto* t : {photo.get(), wheel.get()})
+            for (int y = 0; y < t->height; ++y)
+                for (int x = 0; x < t->width; ++x) {
+                    std::uint8_t* p = t->pixels.data() + (static_cast<std::size_t>(y) * t->width + x) * 4;
+                    p[0] = static_cast<std::uint8_t>(x * 7);
+                    p[1] = static_cast<std::uint8_t>(y * 3);
+                    p[2] = static_cast<std::uint8_t>(x ^ y);
+                    p[3] = static_cast<std::uint8_t>((x / 16 + y / 16) % 3 == 0 ? 0 : (x + y) % 5 == 0 ? 128 : 255);
+                }
+    }
+};
+
+std::shared_ptr<Texture> DrawScene(const Scene& s, const SceneArt& art) {
+    Renderer& r = Renderer::Get();
+    r.BeginFrame(s.clear);
+    Vec2 q[4];
+    Box(0, 0, 1080, 1920, q);
+    r.DrawQuad(*art.background, kFullUv, q, Color::White());
+    for (int i = 0; i < 6; ++i) {
+        const float x = float(i * 30 + 146), y = float(i * 30 + 260);
+        Box(x, y, x + 787.5f, y + 1400, q);
+        r.DrawQuad(*art.photo, kFullUv, q, Color::White());
+    }
+    const float c = std::cos(s.wheelAngle), sn = std::sin(s.wheelAngle);
+    const float hx[4] = {-450, 450, 450, -450}, hy[4] = {-450, -450, 450, 450};
+    for (int i = 0; i < 4; ++i) q[i] = {540 + hx[i] * c - hy[i] * sn, 960 + hx[i] * sn + hy[i] * c};
+    r.DrawQuad(*art.wheel, kFullUv, q, {1, 0.9f, 0.8f, 0.75f});
+    const Renderer::Vertex shaded[3] = {{{100, 1500}, {0, 0}, {1, 0, 0, 1}},
+                                        {{900, 1600}, {1, 0}, {0, 1, 0, 0.5f}},
+                                        {{300, 1900}, {0, 1}, {0, 0, 1, 1}}};
+    r.DrawTriangles(art.wheel.get(), shaded, 3);
+    r.SetClip(s.stickerClip);
+    Box(s.stickerX, s.stickerY, s.stickerX + 200, s.stickerY + 200, q);
+    r.DrawQuad(*art.sticker, kFullUv, q, Color::White());
+    r.SetClip(std::nullopt);
+    if (s.extraStar) {
+        const Vec2 star[4] = {{700, 100}, {800, 160}, {740, 260}, {640, 200}};
+        r.DrawSolid(star, {1, 1, 0, 0.6f});
+    }
+    r.Present();
+    auto shot = std::make_shared<Texture>();
+    EXPECT_TRUE(r.ReadScreen(*shot));
+    return shot;
+}
+
+void InitBuiltin(int workers) {
+    RenderConfig config;
+    config.headless = true;
+    config.workers = workers;
+    ASSERT_TRUE(Renderer::Init(config));
+}
+
+// The built-in rasterizer splits a frame between threads; how many never shows.
+TEST(BuiltinRendererTest, EveryThreadCountDrawsTheSamePixels) {
+    testsupport::LogCapture log;
+    const SceneArt art;
+    InitBuiltin(0);
+    const auto alone = DrawScene({}, art);
+    for (int workers : {1, 2, 3, 7}) {
+        InitBuiltin(workers);
+        EXPECT_TRUE(DrawScene({}, art)->pixels == alone->pixels) << workers << " workers";
+    }
+    Renderer::Shutdown();
+}
+
+// A frame that differs from the last in a few draws is drawn again only where they were and
+// are; it must read back exactly as the same frame drawn from nothing.
+TEST(BuiltinRendererTest, FramesDrawnAgainInPartMatchFramesDrawnWhole) {
+    testsupport::LogCapture log;
+    struct Case {
+        const char* name;
+        std::function<void(Scene&, SceneArt&)> change;
+    };
+    const Case cases[] = {
+        {"sticker moves", [](Scene& s, SceneArt&) { s.stickerX += 37, s.stickerY -= 5; }},
+        {"sticker moves far", [](Scene& s, SceneArt&) { s.stickerX = 800, s.stickerY = 100; }},
+        {"wheel turns", [](Scene& s, SceneArt&) { s.wheelAngle += 0.05f; }},
+        {"sticker clipped", [](Scene& s, SceneArt&) { s.stickerClip = RectI{150, 950, 60, 500}; }},
+        {"a draw more", [](Scene& s, SceneArt&) { s.extraStar = true; }},
+        {"clear colour", [](Scene& s, SceneArt&) { s.clear = {0.1f, 0.5f, 0.1f, 1}; }},
+        {"sticker repainted",
+         [](Scene&, SceneArt& a) {
+             for (std::size_t i = 0; i < a.sticker->pixels.size(); i += 4) a.sticker->pixels[i + 1] = 250;
+             a.sticker->MarkDirty();
+         }},
+        {"photo repainted in part",
+         [](Scene&, SceneArt& a) {
+             for (int x = 0; x < 40; ++x) a.photo->pixels[(std::size_t(700) * 788 + 400 + x) * 4 + 3] = 255;
+             a.photo->MarkDirty();
+         }},
+    };
+    for (int workers : {0, 3}) {
+        for (const Case& c : cases) {
+            SceneArt art;
+            Scene scene;
+            InitBuiltin(workers);
+            const auto before = DrawScene(scene, art);
+            c.change(scene, art);
+            const auto again = DrawScene(scene, art);
+            EXPECT_TRUE(again->pixels != before->pixels) << c.name;
+            InitBuiltin(workers);
+            EXPECT_TRUE(again->pixels == DrawScene(scene, art)->pixels) << c.name << ", " << workers << " workers";
+        }
     }
     Renderer::Shutdown();
 }

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "core/AdGate.h"
-#include "core/InformationManager.h"
 #include "core/PanelKit.h"
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
@@ -17,7 +16,7 @@ void Leave(bool toLobby) {
     UIBase::RemovePanel(UIPanelType::UIPKFail);
     if (!toLobby) return;
     UIBase::LoadPanel(UIPanelType::UIPK);
-    if (!UIBase::playerData.iscp) UIBase::UniversalSaveDataByBF(InformationManager::SavePath(), UIBase::playerData);
+    if (!UIBase::playerData.iscp) PanelKit::SaveRecord();
 }
 
 }  // namespace

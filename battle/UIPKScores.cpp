@@ -7,7 +7,6 @@
 #include "battle/InstructPlayer.h"
 #include "battle/PKKit.h"
 #include "core/AdGate.h"
-#include "core/InformationManager.h"
 #include "core/ItemDataLayers.h"
 #include "core/PanelKit.h"
 #include "core/UIModel.h"
@@ -196,7 +195,7 @@ void UIPKScores::OnContinue() {
         BrenloSDK::BrenloApp::CustomEvent("VSfailed", "1");
         playerData.PkScore += kLossHonour;
     }
-    UniversalSaveDataByBF(InformationManager::SavePath(), playerData);
+    PanelKit::SaveRecord();
     PmRank();
     AdGate::Interstitial(this, "int_overPk_ready", "int_overPk_play", [] {
         eng::Log("UIPKScores: back to the lobby");

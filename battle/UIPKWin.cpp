@@ -1,7 +1,6 @@
 #include "battle/UIPKWin.h"
 
 #include "core/AdGate.h"
-#include "core/InformationManager.h"
 #include "core/PanelKit.h"
 #include "platform/engine/templates.h"
 #include "platform/ui/button.h"
@@ -27,7 +26,7 @@ void UIPKWin::InitStartAddEvent() {
             PanelKit::PlayClick();
             AdGate::Interstitial(panel, "int_vswon_ready", "int_vswon_play", [] {
                 RemovePanel(UIPanelType::UIPKWin);
-                if (!playerData.iscp) UniversalSaveDataByBF(InformationManager::SavePath(), playerData);
+                if (!playerData.iscp) PanelKit::SaveRecord();
             });
         });
 }

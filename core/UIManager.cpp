@@ -9,6 +9,7 @@
 #include "core/GetSystemLanguageWrapper.h"
 #include "core/InformationManager.h"
 #include "core/PanelCalls.h"
+#include "core/PanelKit.h"
 #include "core/Utility.h"
 #include "platform/device/device.h"
 #include "platform/engine/log.h"
@@ -45,25 +46,17 @@ const char* LockStateOf(double code) {
     return nullptr;
 }
 
-// An item whose lock map entry exists and is anything but owned.
-bool IsStillLocked(const std::string& id) {
-    const std::string* state = UIBase::playerData.UnLock.Find(id);
-    return state && *state != "false";
-}
-
 bool AnySpinPrizeLocked() {
     for (const auto& [id, row] : spin::list())
-        if (IsStillLocked(row.resourceid)) return true;
+        if (PanelKit::StillLocked(row.resourceid)) return true;
     return false;
 }
 
 bool AnyWishPartLocked() {
     for (const auto& [id, row] : wish::list())
-        if (IsStillLocked(row.part)) return true;
+        if (PanelKit::StillLocked(row.part)) return true;
     return false;
 }
-
-void SaveRecord() { UIBase::UniversalSaveDataByBF(InformationManager::SavePath(), UIBase::playerData); }
 
 struct TagGroup {
     int language;
@@ -211,7 +204,7 @@ eng::Routine UIManager::GetTimeBeijing() {
         }
     }
 
-    SaveRecord();
+    PanelKit::SaveRecord();
     InvokeRepeating("TimeCountDown", 1, 1);
 }
 
@@ -262,7 +255,7 @@ void UIManager::TickRatePrompt(bool organic) {
         if (data.showTimeRate < 0 && data.isTrueTime) {
             data.isTrueTime = false;
             LoadPanel(UIPanelType::UIRate);
-            SaveRecord();
+            PanelKit::SaveRecord();
         }
     }
 }

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "core/AdGate.h"
-#include "core/InformationManager.h"
 #include "core/PanelKit.h"
 #include "core/Tips.h"
 #include "core/UIModel.h"
@@ -164,7 +163,7 @@ void UIAttireShowItem::Grant(const std::string& key, const eng::Ref<UIAttireShow
     playerData.UnLock.Insert(key, "false");
     if (UIAttireShowItem* button = item.Get(); button && !button->IsDestroying())
         if (eng::Image* badge = button->Badge()) badge->SetEnabled(false);
-    UniversalSaveDataByBF(InformationManager::SavePath(), playerData);
+    PanelKit::SaveRecord();
 }
 
 // One highlighted item per list; the others keep their worn state on the doll untouched.

@@ -183,7 +183,7 @@ void UIDIY::Unlock(int index, const eng::Ref<UIDIY>& chooser) {
     if (panel && panel->IsDestroying()) panel = nullptr;
     if (panel && std::size_t(index - 1) < panel->arrLockDiy.size())
         if (eng::Image* badge = panel->arrLockDiy[std::size_t(index - 1)].Get()) badge->gameObject().SetActive(false);
-    UniversalSaveDataByBF(InformationManager::SavePath(), playerData);
+    PanelKit::SaveRecord();
     if (panel && panel->seletInt == index) {
         PanelKit::SetShown(panel->putOn, eng::Files::IsFile(DesignPath(index + 1)));
         PanelKit::SetShown(panel->make, true);

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/AdGate.h"
-#include "core/InformationManager.h"
 #include "core/PanelKit.h"
 #include "core/Tips.h"
 #include "core/UIBase.h"
@@ -131,7 +130,7 @@ void UIDIYDyeItem::Unlock(DIYType type, int number, const eng::Ref<UIDIYDyeItem>
     if (!Contains(*unlocked, number)) {
         BrenloSDK::BrenloApp::CustomEvent(UnlockEventOf(type), std::to_string(unlocked->size() + 1));
         unlocked->push_back(number);
-        UIBase::UniversalSaveDataByBF(InformationManager::SavePath(), UIBase::playerData);
+        PanelKit::SaveRecord();
     }
     UIDIYDyeItem* button = item.Get();
     if (!button || button->IsDestroying() || button->gameObject().IsDestroying()) return;

@@ -1,7 +1,6 @@
 #include "dressing/UISetName.h"
 
 #include "core/AdGate.h"
-#include "core/InformationManager.h"
 #include "core/PanelKit.h"
 #include "platform/engine/log.h"
 #include "platform/engine/templates.h"
@@ -78,7 +77,7 @@ void UISetName::SetName() {
     }
     eng::InputField* field = inputField.Get();
     record->name = CleanName(field ? field->text() : std::string());
-    UniversalSaveDataByBF(InformationManager::SavePath(), playerData);
+    PanelKit::SaveRecord();
 }
 
 void UISetName::ShowInput(bool shown) {

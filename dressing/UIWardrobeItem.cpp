@@ -5,7 +5,6 @@
 
 #include "core/AdGate.h"
 #include "core/GameManager.h"
-#include "core/InformationManager.h"
 #include "core/PanelKit.h"
 #include "dressing/UIAttire.h"
 #include "dressing/UIWardrobe.h"
@@ -191,11 +190,11 @@ void UIWardrobeItem::Grant(int suitId, const eng::Ref<UIWardrobeItem>& card) {
     if (item)
         if (eng::Text* t = item->textInf.Get()) t->text = Progress(reached);
     if (reached != kVideosPerSuit) {
-        UniversalSaveDataByBF(InformationManager::SavePath(), playerData);
+        PanelKit::SaveRecord();
         return;
     }
     for (auto piece : kPieces) SuitUnLuck(row->*piece);
-    UniversalSaveDataByBF(InformationManager::SavePath(), playerData);
+    PanelKit::SaveRecord();
     if (auto* closet = GetPanel<UIWardrobe>(UIPanelType::UIWardrobe)) closet->ConteneInit2();
     if (item && !item->gameObject().IsDestroying()) eng::engine().Destroy(&item->gameObject());
 }

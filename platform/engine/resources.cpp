@@ -795,6 +795,32 @@ std::shared_ptr<Texture> Resources::DecodePng(const std::vector<std::uint8_t>& b
     return tex;
 }
 
+bool Resources::DecodeTogether(std::vector<const Texture*> textures, const ParallelRun& run) {
+    std::erase_if(textures, [](const Texture* t) { return !t || !t->Pending() || t->Decoding(); });
+    std::sort(textures.begin(), textures.end());
+    textures.erase(std::unique(textures.begin(), textures.end()), textures.end());
+    if (textures.empty()) return false;
+    const int count = static_cast<int>(textures.size());
+    auto decode = [&](int i) { textures[static_cast<std::size_t>(i)]->Valid(); };
+    if (count == 1) {
+        decode(0);
+    } else if (run) {
+        run(count, decode);
+    } else {
+        // Pictures are few and large: one claim each, the calling thread taking its share.
+        std::atomic<int> next{0};
+        auto work = [&] {
+            for (int i = next++; i < count; i = next++) decode(i);
+        };
+        const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+        std::vector<std::thread> threads;
+        for (int t = 1; t < std::min(count, std::min(cores, 8)); ++t) threads.emplace_back(work);
+        work();
+        for (std::thread& t : threads) t.join();
+    }
+    return true;
+}
+
 std::vector<std::uint8_t> Resources::EncodePng(const Texture& texture) {
     if (!texture.Valid()) {
         LogWarning("Resources: cannot encode an empty or inconsistent texture as PNG" +

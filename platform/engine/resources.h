@@ -144,6 +144,12 @@ public:
     // and encodes them as EncodePng when called, on any thread.
     static std::function<std::vector<std::uint8_t>()> PngEncoderOf(Texture& texture);
     static std::shared_ptr<Texture> DecodePng(const std::vector<std::uint8_t>& bytes);
+    // Decodes the still-encoded pictures among `textures` side by side, each once however
+    // often it is listed; those a worker decodes (Decoding()) are left to it. `run(count, job)`
+    // runs job(0) .. job(count - 1) in parallel and returns when all are done (a renderer's
+    // pool); without it, threads are started for the call. True when any was decoded.
+    using ParallelRun = std::function<void(int count, const std::function<void(int)>& job)>;
+    static bool DecodeTogether(std::vector<const Texture*> textures, const ParallelRun& run = nullptr);
     static std::vector<std::uint8_t> EncodePng(const Texture& texture);
 };
 

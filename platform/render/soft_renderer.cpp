@@ -778,18 +778,12 @@ private:
 
     // Atlas images still encoded decode here, side by side on the workers.
     void DecodePendingTextures() {
-        std::vector<const Texture*> pendingTextures;
+        std::vector<const Texture*> textures;
         for (const Command& c : pending_)
-            if (c.texture && c.texture->Pending() && !c.texture->Decoding() &&
-                std::find(pendingTextures.begin(), pendingTextures.end(), c.texture) == pendingTextures.end())
-                pendingTextures.push_back(c.texture);
-        if (pendingTextures.empty()) return;
-        auto decode = [&](int i) { pendingTextures[static_cast<std::size_t>(i)]->Valid(); };
-        if (pool_ && pendingTextures.size() > 1)
-            pool_->Run(static_cast<int>(pendingTextures.size()), decode);
-        else
-            for (std::size_t i = 0; i < pendingTextures.size(); ++i) decode(static_cast<int>(i));
-        contentChanged_ = true;
+            if (c.texture && c.texture->Pending()) textures.push_back(c.texture);
+        Resources::ParallelRun run;
+        if (pool_) run = [this](int count, const std::function<void(int)>& job) { pool_->Run(count, job); };
+        if (Resources::DecodeTogether(std::move(textures), run)) contentChanged_ = true;
     }
 
     // Runs the recorded commands on the current canvas.

@@ -602,6 +602,14 @@ public:
         for (; i + 3 <= count; i += 3) RecordTriangle(texture, vertices[i], vertices[i + 1], vertices[i + 2]);
     }
 
+    // Blits fill the pixels whose centres they hold; a hundredth of a pixel is left for
+    // rounding in the caller's sums.
+    bool Covers(float x0, float y0, float x1, float y1) const override {
+        constexpr float kSlack = 0.01f;
+        return PixelStart(x0 + kSlack) <= 0 && PixelStart(y0 + kSlack) <= 0 && PixelStart(x1 - kSlack) >= canvasW_ &&
+               PixelStart(y1 - kSlack) >= canvasH_;
+    }
+
     // Called by ~Texture for textures this renderer marked: draw what uses them first.
     void Release(Texture& texture) override {
         if (texture.gpuOwnerId == kSoftOwner && !pending_.empty()) Flush();

@@ -64,6 +64,20 @@ std::optional<std::vector<std::uint8_t>> ReadBytes(const std::string& file) {
     return std::move(read.bytes);
 }
 
+// The first bytes of a file, enough for a PNG's header; nullopt when it cannot be opened.
+std::optional<std::vector<std::uint8_t>> ReadHead(const std::string& file) {
+    const int fd = OpenRegularFile(file, O_RDONLY);
+    if (fd < 0) return std::nullopt;
+    std::vector<std::uint8_t> head(33);
+    ssize_t n = -1;
+    do {
+        n = ::read(fd, head.data(), head.size());
+    } while (n < 0 && errno == EINTR);
+    head.resize(n > 0 ? std::size_t(n) : 0);
+    ::close(fd);
+    return head;
+}
+
 bool EndsWith(std::string_view s, std::string_view suffix) {
     return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
@@ -443,6 +457,10 @@ void Texture::DecodePending() const {
         if (DecodeInto(e.bytes, full, fault)) ScaleInto(full, self);
     }
     if (!fault.empty()) LogWarning("Resources: image " + Quote(path) + ": " + fault);
+    // Told at once, so a full-screen picture can hide what is drawn beneath it. Like the
+    // dirty flag, only the main thread's pictures learn it.
+    self.opaque_ = !background_ && fault.empty() && !pixels.empty();
+    for (std::size_t i = 3; self.opaque_ && i < pixels.size(); i += 4) self.opaque_ = pixels[i] == 255;
     self.encoded_.reset();
     // A worker's texture was never drawn, so it is still dirty; the flag is the main thread's.
     if (!background_) self.dirty = true;
@@ -460,7 +478,7 @@ void Texture::SetPixel(int x, int y, Color c) {
     auto byte = [](float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
     std::uint8_t* p = pixels.data() + (std::size_t(y) * width + x) * 4;
     p[0] = byte(c.r), p[1] = byte(c.g), p[2] = byte(c.b), p[3] = byte(c.a);
-    dirty = true;
+    MarkDirty();
 }
 
 std::shared_ptr<Sprite> SpriteAtlas::GetSprite(std::string_view name) const {
@@ -577,19 +595,25 @@ std::shared_ptr<Texture> Resources::LoadTexture(std::string_view path) {
     if (FailedBefore("texture:", key)) return nullptr;
     std::string name = key + ".png";
     auto file = Locate(name);
-    std::optional<std::vector<std::uint8_t>> bytes = file ? ReadBytes(*file) : std::nullopt;
-    if (!bytes) {
+    std::optional<std::vector<std::uint8_t>> head = file ? ReadHead(*file) : std::nullopt;
+    if (!head) {
         RememberFailure("texture:", key,
                         "Resources: no texture " + Quote(path) + " (" + name + " under the resource roots)");
         return nullptr;
     }
     std::string fault;
-    auto tex = Decode(*bytes, fault);
-    if (!tex) {
+    std::optional<PngSize> size = ReadPngHeader(*head, fault);
+    if (!size) {
         RememberFailure("texture:", key, "Resources: texture " + name + ": " + fault);
         return nullptr;
     }
+    // As atlas images: pictures of panels not shown yet cost no pixels until drawn.
+    auto tex = std::make_shared<Texture>();
+    tex->width = size->width;
+    tex->height = size->height;
     tex->path = key;
+    tex->encoded_ = std::make_shared<Texture::Encoded>(Texture::Encoded{{}, *file, size->width, size->height});
+    tex->pending_.store(true, std::memory_order_release);
     c.textures.emplace(key, tex);
     return tex;
 }
@@ -636,12 +660,8 @@ std::shared_ptr<SpriteAtlas> Resources::LoadAtlas(std::string_view path) {
     std::string fault;
     std::optional<PngSize> size = ReadPngHeader(*imageBytes, fault);
     if (!size) return fail("image " + Quote(image) + ": " + fault);
-    // A hash match is checked byte for byte: against the bytes still held, else the file again.
+    // A hash match is checked byte for byte against the file.
     auto sameImage = [](const Texture& texture, const std::vector<std::uint8_t>& bytes) {
-        if (texture.Pending()) {
-            std::lock_guard<std::mutex> lock(texture.decodeMutex_);
-            if (texture.Pending()) return texture.encoded_->bytes == bytes;
-        }
         std::optional<std::vector<std::uint8_t>> again = ReadBytes(texture.path);
         return again && *again == bytes;
     };
@@ -654,8 +674,9 @@ std::shared_ptr<SpriteAtlas> Resources::LoadAtlas(std::string_view path) {
         texture->width = size->width;
         texture->height = size->height;
         texture->path = imageFile;
-        texture->encoded_ = std::make_shared<Texture::Encoded>(
-            Texture::Encoded{std::move(*imageBytes), std::string(), size->width, size->height});
+        // Read again when first drawn: atlases the first screens never show hold no bytes.
+        texture->encoded_ =
+            std::make_shared<Texture::Encoded>(Texture::Encoded{{}, imageFile, size->width, size->height});
         texture->pending_.store(true, std::memory_order_release);
         c.images[content] = texture;
     }
@@ -744,17 +765,7 @@ std::shared_ptr<Texture> Resources::LoadPngFileScaled(const std::string& file, i
     if (onWorker)
         if (auto it = c.scaled.find(key); it != c.scaled.end() && it->second.size == size && it->second.time == time)
             return it->second.texture;
-    std::vector<std::uint8_t> head(33);
-    if (int fd = OpenRegularFile(file, O_RDONLY); fd >= 0) {
-        ssize_t n = -1;
-        do {
-            n = ::read(fd, head.data(), head.size());
-        } while (n < 0 && errno == EINTR);
-        head.resize(n > 0 ? std::size_t(n) : 0);
-        ::close(fd);
-    } else {
-        head.clear();
-    }
+    const std::vector<std::uint8_t> head = ReadHead(file).value_or(std::vector<std::uint8_t>());
     std::string fault;
     std::optional<PngSize> full = ReadPngHeader(head, fault);
     if (!full) {
@@ -793,6 +804,32 @@ std::shared_ptr<Texture> Resources::DecodePng(const std::vector<std::uint8_t>& b
     auto tex = Decode(bytes, fault);
     if (!tex) LogWarning("Resources: PNG data of " + std::to_string(bytes.size()) + " bytes: " + fault);
     return tex;
+}
+
+bool Resources::DecodeTogether(std::vector<const Texture*> textures, const ParallelRun& run) {
+    std::erase_if(textures, [](const Texture* t) { return !t || !t->Pending() || t->Decoding(); });
+    std::sort(textures.begin(), textures.end());
+    textures.erase(std::unique(textures.begin(), textures.end()), textures.end());
+    if (textures.empty()) return false;
+    const int count = static_cast<int>(textures.size());
+    auto decode = [&](int i) { textures[static_cast<std::size_t>(i)]->Valid(); };
+    if (count == 1) {
+        decode(0);
+    } else if (run) {
+        run(count, decode);
+    } else {
+        // Pictures are few and large: one claim each, the calling thread taking its share.
+        std::atomic<int> next{0};
+        auto work = [&] {
+            for (int i = next++; i < count; i = next++) decode(i);
+        };
+        const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+        std::vector<std::thread> threads;
+        for (int t = 1; t < std::min(count, std::min(cores, 8)); ++t) threads.emplace_back(work);
+        work();
+        for (std::thread& t : threads) t.join();
+    }
+    return true;
 }
 
 std::vector<std::uint8_t> Resources::EncodePng(const Texture& texture) {

@@ -18,7 +18,7 @@ namespace eng {
 
 // RGBA8 pixels with a CPU copy. The renderer uploads lazily: change pixels, then MarkDirty().
 // Rows are stored top-down (row 0 is the top of the image).
-// - Atlas images stay encoded until first used: width and height are known at once, and
+// - Resource pictures stay encoded until first used: width and height are known at once, and
 //   Valid(), GetPixel and SetPixel decode first (once, from any thread). Code that reads
 //   `pixels` directly checks Valid() first, as it must anyway.
 struct Texture {
@@ -42,7 +42,13 @@ struct Texture {
     // Pixel reads and writes: x from the left, y from the top; out-of-range reads give Clear.
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color c);
-    void MarkDirty() { dirty = true; }
+    void MarkDirty() {
+        dirty = true;
+        opaque_ = false;
+    }
+    // Every pixel has alpha 255: known for pictures decoded from files until their pixels
+    // change (MarkDirty, SetPixel); false otherwise, and while still encoded.
+    bool Opaque() const { return !Pending() && opaque_; }
 
     // Set by the render back end; ~Texture calls it when `gpu` is set.
     static inline void (*releaseGpu)(Texture&) = nullptr;
@@ -54,6 +60,7 @@ private:
     std::shared_ptr<Encoded> encoded_;  // while pending, freed once decoded
     mutable std::atomic<bool> pending_{false};
     bool background_ = false;  // set before it is shared, then only read
+    mutable bool opaque_ = false;
     mutable std::mutex decodeMutex_;
 };
 
@@ -112,7 +119,8 @@ public:
     static std::optional<Json> LoadJson(std::string_view path);   // "<path>.json"
     // The cached tree itself, without a copy (templates, large settings); null as LoadJson.
     static std::shared_ptr<const Json> LoadJsonShared(std::string_view path);
-    static std::shared_ptr<Texture> LoadTexture(std::string_view path);  // "<path>.png"
+    // "<path>.png", checked up to its header here and decoded on first use, as atlas images.
+    static std::shared_ptr<Texture> LoadTexture(std::string_view path);
     // "<path>.json": the common hash format of sprite packers ("frames" by name with "frame",
     // "trimmed", "spriteSourceSize", "sourceSize"; optional "borders" [l,b,r,t] and "pivot"),
     // with meta.image naming the PNG beside it. "frames" may also be the packers' array form
@@ -144,6 +152,12 @@ public:
     // and encodes them as EncodePng when called, on any thread.
     static std::function<std::vector<std::uint8_t>()> PngEncoderOf(Texture& texture);
     static std::shared_ptr<Texture> DecodePng(const std::vector<std::uint8_t>& bytes);
+    // Decodes the still-encoded pictures among `textures` side by side, each once however
+    // often it is listed; those a worker decodes (Decoding()) are left to it. `run(count, job)`
+    // runs job(0) .. job(count - 1) in parallel and returns when all are done (a renderer's
+    // pool); without it, threads are started for the call. True when any was decoded.
+    using ParallelRun = std::function<void(int count, const std::function<void(int)>& job)>;
+    static bool DecodeTogether(std::vector<const Texture*> textures, const ParallelRun& run = nullptr);
     static std::vector<std::uint8_t> EncodePng(const Texture& texture);
 };
 

@@ -21,7 +21,8 @@ namespace eng {
 // - Headless draws are recorded and run (on worker threads) at Present, ReadScreen and
 //   Begin/EndTarget: a drawn texture's pixels are read then, so change pixels before
 //   drawing them in a frame, not between drawing and Present. Freeing a drawn texture is
-//   safe (it flushes first).
+//   safe (it flushes first). The window keeps its draws the same way from the first picture
+//   of a frame that is still encoded, so that the frame's new pictures decode side by side.
 struct RenderConfig {
     // No display: the built-in CPU rasterizer draws into memory (no video driver needed).
     bool headless = false;
@@ -82,6 +83,11 @@ public:
     // Arbitrary triangles (nine-slice, glyph runs): xy in target pixels, uv 0..1.
     struct Vertex { Vec2 pos; Vec2 uv; Color color; };
     virtual void DrawTriangles(Texture* texture, const Vertex* vertices, int count) = 0;
+
+    // True when an unclipped axis-aligned quad drawn over this rect (target pixels) with
+    // opaque texels writes every pixel of the current canvas; back ends that cannot tell
+    // answer false.
+    virtual bool Covers(float x0, float y0, float x1, float y1) const { return false; }
 
     // Frees the back-end copy of a texture (called by ~Texture).
     virtual void Release(Texture& texture) = 0;

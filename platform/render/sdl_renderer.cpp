@@ -60,6 +60,7 @@ public:
 
     // [Screen frame]
     void BeginFrame(Color clear) override {
+        Flush();
         if (target_) {
             LogError("Renderer: BeginFrame inside a render target; ending the target first");
             EndTarget();
@@ -71,6 +72,7 @@ public:
     }
 
     void Present() override {
+        Flush();
         if (target_) {
             LogError("Renderer: Present inside a render target; ending the target first");
             EndTarget();
@@ -98,6 +100,7 @@ public:
     }
 
     bool ReadScreen(Texture& out) override {
+        Flush();
         SDL_Texture* previous = bound_;
         Bind(screenTexture_);
         const bool ok = ReadBound(screenW_, screenH_, out);
@@ -107,6 +110,7 @@ public:
 
     // [Render targets]
     bool BeginTarget(Texture& target, Color clear) override {
+        Flush();
         if (target_) {
             LogError("Renderer: BeginTarget while a target is active; nesting is not supported");
             return false;
@@ -124,6 +128,7 @@ public:
     }
 
     void EndTarget() override {
+        Flush();
         if (!target_) {
             LogError("Renderer: EndTarget without BeginTarget");
             return;
@@ -140,7 +145,7 @@ public:
             if (w == target.width && h == target.height)
                 SDL_UpdateTexture(own, nullptr, target.pixels.data(), target.width * 4);
             else
-                Release(target);
+                Free(target);
         }
         target.dirty = false;
         targetTexture_ = nullptr;
@@ -150,10 +155,133 @@ public:
 
     int MaxTargetSize() const override { return maxTarget_; }
 
-    // [Drawing]
-    void SetClip(std::optional<RectI> clip) override { ApplyClip(clip); }
+    // [Drawing] A frame that meets pictures still encoded keeps its draws from there on and
+    // runs them at the next flush, once those pictures have been decoded side by side.
+    void SetClip(std::optional<RectI> clip) override {
+        if (recording_) {
+            Call c;
+            c.kind = Call::Kind::Clip;
+            c.clip = clip;
+            recorded_.push_back(c);
+            return;
+        }
+        ApplyClip(clip);
+    }
 
     void DrawQuad(Texture& texture, const float uv[4], const Vec2 corners[4], Color tint) override {
+        const Route route = RouteOf(&texture);
+        if (route == Route::Nothing) return;
+        if (route == Route::Keep) {
+            Call c;
+            c.kind = Call::Kind::Quad;
+            c.texture = &texture;
+            std::copy(uv, uv + 4, c.uv);
+            std::copy(corners, corners + 4, c.corners);
+            c.color = tint;
+            recorded_.push_back(c);
+            return;
+        }
+        RunQuad(texture, uv, corners, tint);
+    }
+
+    void DrawSolid(const Vec2 corners[4], Color color) override {
+        if (RouteOf(nullptr) == Route::Keep) {
+            Call c;
+            c.kind = Call::Kind::Solid;
+            std::copy(corners, corners + 4, c.corners);
+            c.color = color;
+            recorded_.push_back(c);
+            return;
+        }
+        RunSolid(corners, color);
+    }
+
+    void DrawTriangles(Texture* texture, const Vertex* vertices, int count) override {
+        if (count < 3) return;
+        const Route route = RouteOf(texture);
+        if (route == Route::Nothing) return;
+        if (route == Route::Keep) {
+            Call c;
+            c.kind = Call::Kind::Triangles;
+            c.texture = texture;
+            c.first = recordedVertices_.size();
+            c.count = count;
+            recordedVertices_.insert(recordedVertices_.end(), vertices, vertices + count);
+            recorded_.push_back(c);
+            return;
+        }
+        RunTriangles(texture, vertices, count);
+    }
+
+    void Release(Texture& texture) override {
+        if (recording_) Flush();  // it may be drawn by what is kept
+        Free(texture);
+    }
+
+private:
+    struct PooledTexture {
+        int w = 0, h = 0;
+        SDL_Texture* texture = nullptr;
+    };
+
+    // A kept draw call.
+    struct Call {
+        enum class Kind { Clip, Quad, Solid, Triangles } kind = Kind::Quad;
+        Texture* texture = nullptr;
+        float uv[4] = {0, 0, 0, 0};
+        Vec2 corners[4];
+        Color color;
+        std::optional<RectI> clip;
+        std::size_t first = 0;  // Triangles: their place in recordedVertices_
+        int count = 0;
+    };
+
+    // Whether a draw runs now or is kept: kept from the first picture still to decode on
+    // this thread until the next flush. A kept texture has an SDL texture of ours, so freeing
+    // it reaches Release, which runs the kept draws first.
+    enum class Route { Now, Keep, Nothing };
+    Route RouteOf(Texture* texture) {
+        if (!recording_ && !(texture && texture->Pending() && !texture->Decoding())) return Route::Now;
+        if (texture && texture->Pending()) {
+            if (!Adopt(*texture)) {
+                Flush();
+                return Route::Now;
+            }
+        } else if (texture && !Upload(*texture)) {
+            return Route::Nothing;  // what it would draw now
+        }
+        recording_ = true;
+        return Route::Keep;
+    }
+
+    // Runs the kept draws, after decoding their pictures together.
+    void Flush() {
+        if (!recording_) return;
+        recording_ = false;
+        std::vector<Call> calls;
+        calls.swap(recorded_);
+        std::vector<Vertex> vertices;
+        vertices.swap(recordedVertices_);
+        std::vector<const Texture*> textures;
+        for (const Call& c : calls)
+            if (c.texture) textures.push_back(c.texture);
+        Resources::DecodeTogether(std::move(textures));
+        for (const Call& c : calls) {
+            switch (c.kind) {
+                case Call::Kind::Clip: ApplyClip(c.clip); break;
+                case Call::Kind::Quad: RunQuad(*c.texture, c.uv, c.corners, c.color); break;
+                case Call::Kind::Solid: RunSolid(c.corners, c.color); break;
+                case Call::Kind::Triangles: RunTriangles(c.texture, vertices.data() + c.first, c.count); break;
+            }
+        }
+        // The buffers are kept for the next time.
+        calls.clear();
+        vertices.clear();
+        recorded_.swap(calls);
+        recordedVertices_.swap(vertices);
+    }
+
+    void RunQuad(Texture& texture, const float uv[4], const Vec2 corners[4], Color tint) {
         if (clipEmpty_) return;
         SDL_Texture* gpu = Upload(texture);
         if (!gpu) return;
@@ -190,7 +318,7 @@ public:
         SDL_RenderGeometry(renderer_, gpu, v, 4, kIndices, 6);
     }
 
-    void DrawSolid(const Vec2 corners[4], Color color) override {
+    void RunSolid(const Vec2 corners[4], Color color) {
         if (clipEmpty_) return;
         const SDL_Color c = ToSdl(color);
         if (c.a == 0) return;
@@ -208,7 +336,7 @@ public:
         SDL_RenderGeometry(renderer_, nullptr, v, 4, kIndices, 6);
     }
 
-    void DrawTriangles(Texture* texture, const Vertex* vertices, int count) override {
+    void RunTriangles(Texture* texture, const Vertex* vertices, int count) {
         if (clipEmpty_ || count < 3) return;
         SDL_Texture* gpu = nullptr;
         if (texture) {
@@ -226,18 +354,12 @@ public:
         SDL_RenderGeometry(renderer_, gpu, scratch_.data(), count, nullptr, 0);
     }
 
-    void Release(Texture& texture) override {
+    void Free(Texture& texture) {
         if (texture.gpu && texture.gpuOwnerId == id_) SDL_DestroyTexture(static_cast<SDL_Texture*>(texture.gpu));
         texture.gpu = nullptr;
         texture.gpuOwnerId = 0;
         texture.dirty = true;
     }
-
-private:
-    struct PooledTexture {
-        int w = 0, h = 0;
-        SDL_Texture* texture = nullptr;
-    };
 
     bool OpenHeadless(const RenderConfig& config) {
         // A plain surface with SDL's software renderer: needs no video driver and no display.
@@ -385,43 +507,54 @@ private:
         return true;
     }
 
-    SDL_Texture* Upload(Texture& texture) {
+    // The texture's SDL texture when this renderer made it.
+    SDL_Texture* Ours(Texture& texture) {
         if (texture.gpu && texture.gpuOwnerId != id_) {
             texture.gpu = nullptr;  // made by an earlier renderer, already freed with it
             texture.dirty = true;
         }
-        auto* gpu = static_cast<SDL_Texture*>(texture.gpu);
+        return static_cast<SDL_Texture*>(texture.gpu);
+    }
+
+    SDL_Texture* Upload(Texture& texture) {
+        SDL_Texture* gpu = Ours(texture);
         if (gpu && !texture.dirty) return gpu;
         // A window shows a picture a worker decodes once it is done; off-screen frames wait
         // for it, so what they read back does not depend on the worker's speed.
         if (!headless_ && texture.Decoding()) return nullptr;
         if (!texture.Valid()) {
-            if (gpu) Release(texture);
+            if (gpu) Free(texture);
             return nullptr;  // unreadable texture: draws nothing
         }
+        gpu = Adopt(texture);
+        if (!gpu) return nullptr;
+        SDL_UpdateTexture(gpu, nullptr, texture.pixels.data(), texture.width * 4);
+        texture.dirty = false;
+        return gpu;
+    }
+
+    // The texture's own SDL texture of its size, made when it has none: a still-encoded
+    // picture has its size before its pixels.
+    SDL_Texture* Adopt(Texture& texture) {
+        SDL_Texture* gpu = Ours(texture);
         if (gpu) {
             int w = 0, h = 0;
             SDL_QueryTexture(gpu, nullptr, nullptr, &w, &h);
-            if (w != texture.width || h != texture.height) {
-                Release(texture);
-                gpu = nullptr;
-            }
+            if (w == texture.width && h == texture.height) return gpu;
+            Free(texture);
         }
+        if (texture.width <= 0 || texture.height <= 0) return nullptr;
+        gpu = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width, texture.height);
         if (!gpu) {
-            gpu = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, texture.width, texture.height);
-            if (!gpu) {
-                LogError("Renderer: cannot upload texture " + texture.path + " (" + std::to_string(texture.width) +
-                         "x" + std::to_string(texture.height) + "): " + SDL_GetError());
-                texture.dirty = false;  // one line per texture, not one per frame
-                return nullptr;
-            }
-            SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(gpu, SDL_ScaleModeLinear);
-            texture.gpu = gpu;
-            texture.gpuOwnerId = id_;
+            LogError("Renderer: cannot upload texture " + texture.path + " (" + std::to_string(texture.width) + "x" +
+                     std::to_string(texture.height) + "): " + SDL_GetError());
+            texture.dirty = false;  // one line per texture, not one per frame
+            return nullptr;
         }
-        SDL_UpdateTexture(gpu, nullptr, texture.pixels.data(), texture.width * 4);
-        texture.dirty = false;
+        SDL_SetTextureBlendMode(gpu, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(gpu, SDL_ScaleModeLinear);
+        texture.gpu = gpu;
+        texture.gpuOwnerId = id_;
         return gpu;
     }
 
@@ -447,6 +580,9 @@ private:
     std::optional<RectI> screenClip_;
     bool clipEmpty_ = false;
     std::vector<SDL_Vertex> scratch_;
+    bool recording_ = false;
+    std::vector<Call> recorded_;
+    std::vector<Vertex> recordedVertices_;
 };
 
 }  // namespace

@@ -713,6 +713,14 @@ public:
         for (; i + 3 <= count; i += 3) RecordTriangle(texture, vertices[i], vertices[i + 1], vertices[i + 2]);
     }
 
+    // Blits fill the pixels whose centres they hold; a hundredth of a pixel is left for
+    // rounding in the caller's sums.
+    bool Covers(float x0, float y0, float x1, float y1) const override {
+        constexpr float kSlack = 0.01f;
+        return PixelStart(x0 + kSlack) <= 0 && PixelStart(y0 + kSlack) <= 0 && PixelStart(x1 - kSlack) >= canvasW_ &&
+               PixelStart(y1 - kSlack) >= canvasH_;
+    }
+
     // Called by ~Texture for textures this renderer marked: draw what uses them first.
     void Release(Texture& texture) override {
         if (texture.gpuOwnerId == kSoftOwner && !pending_.empty()) Flush();
@@ -949,18 +957,12 @@ private:
 
     // Atlas images still encoded decode here, side by side on the workers.
     void DecodePendingTextures() {
-        std::vector<const Texture*> pendingTextures;
+        std::vector<const Texture*> textures;
         for (const Command& c : pending_)
-            if (c.texture && c.texture->Pending() && !c.texture->Decoding() &&
-                std::find(pendingTextures.begin(), pendingTextures.end(), c.texture) == pendingTextures.end())
-                pendingTextures.push_back(c.texture);
-        if (pendingTextures.empty()) return;
-        auto decode = [&](int i) { pendingTextures[static_cast<std::size_t>(i)]->Valid(); };
-        if (pool_ && pendingTextures.size() > 1)
-            pool_->Run(static_cast<int>(pendingTextures.size()), decode);
-        else
-            for (std::size_t i = 0; i < pendingTextures.size(); ++i) decode(static_cast<int>(i));
-        contentChanged_ = true;
+            if (c.texture && c.texture->Pending()) textures.push_back(c.texture);
+        Resources::ParallelRun run;
+        if (pool_) run = [this](int count, const std::function<void(int)>& job) { pool_->Run(count, job); };
+        if (Resources::DecodeTogether(std::move(textures), run)) contentChanged_ = true;
     }
 
     // Runs the recorded commands on the current canvas.

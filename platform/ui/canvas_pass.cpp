@@ -15,6 +15,7 @@
 #include "platform/ui/content_size_fitter.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/layout_element.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/mask.h"
@@ -353,6 +354,30 @@ void LayoutSubtree(SceneObject& object) {
 
 // [Screen]
 
+namespace {
+
+// A plain opaque picture over the whole screen: what would be drawn before it cannot show,
+// so it is left out and its pictures need not be decoded yet (a panel opened over another).
+bool HidesWhatIsBelow(Renderer& r, const DrawItem& item, float viewHeight) {
+    auto* image = dynamic_cast<const Image*>(item.graphic);
+    if (!item.drawSelf || item.clipped || !image || image->type != ImageType::Simple || image->preserveAspect ||
+        !image->sprite || !image->sprite->texture)
+        return false;
+    const Sprite& s = *image->sprite;
+    const Texture& t = *s.texture;
+    const bool whole = s.x == 0 && s.y == 0 && s.w == t.width && s.h == t.height && s.trimOffset.x == 0 &&
+                       s.trimOffset.y == 0 && s.sourceSize.x == float(s.w) && s.sourceSize.y == float(s.h);
+    if (!whole || image->color.a * image->stateTint.a * item.alpha < 1 || item.toView.b != 0 || item.toView.c != 0)
+        return false;
+    const Vec2 a = item.toView.Apply({item.rect.x, item.rect.y});
+    const Vec2 b = item.toView.Apply({item.rect.x + item.rect.w, item.rect.y + item.rect.h});
+    if (!r.Covers(std::min(a.x, b.x), viewHeight - std::max(a.y, b.y), std::max(a.x, b.x), viewHeight - std::min(a.y, b.y)))
+        return false;
+    return !t.Decoding() && t.Valid() && t.Opaque();  // it is drawn anyway; a worker's is not waited for
+}
+
+}  // namespace
+
 void RenderScreen() {
     if (!Renderer::Available()) return;
     Renderer& r = Renderer::Get();
@@ -368,17 +393,20 @@ void RenderScreen() {
     r.BeginFrame(clear);
     const float h = static_cast<float>(r.ScreenHeight());
     const float w = static_cast<float>(r.ScreenWidth());
+    std::size_t from = items.size();
+    while (from > 0 && !HidesWhatIsBelow(r, items[from - 1], h)) --from;
+    from = from > 0 ? from - 1 : 0;
     for (std::size_t i = 0; i < cameras.size(); ++i) {
         // A later camera that clears paints over what the cameras below drew.
-        if (i > 0 && cameras[i]->clearFlags == CameraClearFlags::SolidColor) {
+        if (i > 0 && cameras[i]->clearFlags == CameraClearFlags::SolidColor && starts[i] >= from) {
             Color c = cameras[i]->backgroundColor;
             c.a = 1;
             const Vec2 corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
             r.DrawSolid(corners, c);
         }
-        uipass::DrawItems(r, items, starts[i], starts[i + 1], h);
+        uipass::DrawItems(r, items, std::max(starts[i], from), std::max(starts[i + 1], from), h);
     }
-    uipass::DrawItems(r, items, starts.back(), items.size(), h);
+    uipass::DrawItems(r, items, std::max(starts.back(), from), items.size(), h);
     r.Present();
 }
 

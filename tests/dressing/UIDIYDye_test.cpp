@@ -72,6 +72,7 @@ TEST_F(UIDIYDyeTest, TheEditorOpensOnTheChosenTemplateWithTheFirstColourLaid) {
     const auto& outline = editor->line->texture;
     EXPECT_EQ(base, eng::Resources::LoadTexture("Atlas_Brush/2/0"));
     EXPECT_EQ(outline, eng::Resources::LoadTexture("Atlas_Brush/2/line"));
+    ASSERT_TRUE(base->Valid() && outline->Valid());
     auto alphaAt = [](const eng::Texture& t, int x, int y) { return t.pixels[(std::size_t(y) * t.width + x) * 4 + 3]; };
     EXPECT_EQ(alphaAt(*base, 300, 600), 255);
     EXPECT_EQ(alphaAt(*outline, 300, 600), 0);

@@ -333,6 +333,75 @@ TEST_P(RendererTest, ReadBackShowsPicturesStillDecoding) {
     std::filesystem::remove_all(dir);
 }
 
+// Pictures still encoded when a frame first draws them: decoded then, each once, with what
+// is drawn around them still in call order, clips kept, and textures freed before Present
+// still shown. Run on every back end, the window's too (a frame under 400 pixels wide).
+void DrawsPicturesStillEncodedInCallOrder(Renderer& r) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("renderer_encoded_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto encoded = [&](const char* name, Rgba c) {
+        const std::string file = (dir / name).string();
+        EXPECT_TRUE(Resources::SavePngFile(*Filled(8, 8, c), file));
+        auto t = Resources::LoadPngFileScaled(file, 64, 64, false);
+        EXPECT_TRUE(t && t->Pending()) << name;
+        return t;
+    };
+    auto red = encoded("red.png", {255, 0, 0, 255});
+    auto green = encoded("green.png", {0, 255, 0, 255});
+    auto gone = encoded("gone.png", {255, 255, 0, 255});
+    auto plain = Filled(2, 2, {255, 255, 255, 255});
+    Vec2 q[4];
+    r.BeginFrame({0, 0, 1, 1});
+    Box(0, 0, 100, 100, q);
+    r.DrawSolid(q, {0, 0, 0, 1});
+    Box(50, 50, 150, 150, q);
+    r.DrawQuad(*red, kFullUv, q, Color::White());
+    Box(100, 100, 200, 200, q);
+    r.DrawSolid(q, {1, 1, 1, 1});           // over the red one
+    r.DrawQuad(*red, kFullUv, q, {1, 1, 1, 0.5f});  // and the red one again, half over it
+    r.SetClip(RectI{250, 0, 50, 100});
+    Box(200, 0, 390, 100, q);
+    r.DrawQuad(*green, kFullUv, q, Color::White());
+    r.SetClip(std::nullopt);
+    Box(300, 200, 390, 300, q);
+    r.DrawQuad(*gone, kFullUv, q, Color::White());
+    gone.reset();
+    Box(0, 200, 100, 300, q);
+    r.DrawQuad(*plain, kFullUv, q, {0, 0, 1, 1});
+    plain.reset();
+    r.Present();
+    Texture shot;
+    ASSERT_TRUE(r.ReadScreen(shot));
+    struct Case {
+        int x, y;
+        Rgba want;
+    };
+    const Case cases[] = {
+        {25, 25, {0, 0, 0, 255}},     {75, 75, {255, 0, 0, 255}},     {125, 75, {255, 0, 0, 255}},
+        {175, 175, {255, 128, 128, 255}}, {225, 50, {0, 0, 255, 255}}, {275, 50, {0, 255, 0, 255}},
+        {350, 50, {0, 0, 255, 255}},  {345, 250, {255, 255, 0, 255}},  {50, 250, {0, 0, 255, 255}},
+    };
+    for (const Case& c : cases) EXPECT_TRUE(PixelNear(shot, c.x, c.y, c.want, 3)) << c.x << "," << c.y;
+    EXPECT_FALSE(red->Pending());
+    EXPECT_FALSE(green->Pending());
+
+    // Inside a capture: its read-back has the picture.
+    auto blue = encoded("blue.png", {0, 0, 255, 255});
+    Texture capture;
+    capture.width = 40;
+    capture.height = 40;
+    ASSERT_TRUE(r.BeginTarget(capture, Color::Clear()));
+    Box(0, 0, 20, 40, q);
+    r.DrawQuad(*blue, kFullUv, q, Color::White());
+    r.EndTarget();
+    EXPECT_TRUE(PixelNear(capture, 10, 20, {0, 0, 255, 255}));
+    EXPECT_TRUE(PixelNear(capture, 30, 20, {0, 0, 0, 0}));
+    std::filesystem::remove_all(dir);
+}
+
+TEST_P(RendererTest, PicturesStillEncodedDrawInCallOrder) { DrawsPicturesStillEncodedInCallOrder(R()); }
+
 // The window path, on SDL's dummy video driver (a window with a software framebuffer).
 TEST(WindowRendererTest, FitsTheDisplayAndReadsBack) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -361,6 +430,7 @@ TEST(WindowRendererTest, FitsTheDisplayAndReadsBack) {
     r.EndTarget();
     EXPECT_TRUE(PixelNear(capture, 20, 20, {255, 0, 0, 128}));
     EXPECT_TRUE(PixelNear(capture, 1000, 1800, {0, 0, 0, 0}));
+    DrawsPicturesStillEncodedInCallOrder(r);
     Renderer::Shutdown();
 }
 

@@ -1,10 +1,12 @@
 #include "platform/ui/camera.h"
 
-#include <cstdlib>
-#include <filesystem>
-
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/engine/resources.h"
 #include "platform/files/files.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas_capture.h"
@@ -192,6 +194,70 @@ TEST_F(CameraTest, ACanvasShotWritesOnlyWhatItKeepsAndPutsEverythingBack) {
         EXPECT_TRUE(PixelNear(*png, 250, 480, {0, 0, 0, 0}));
         EXPECT_TRUE(PixelNear(*png, 5, 5, {0, 0, 0, 0}));
     }
+    std::filesystem::remove_all(dir);
+}
+
+// A panel opened over another with an opaque picture filling the screen: the panel below
+// is not drawn, so its pictures stay encoded, and the screen is what it would be anyway.
+TEST_F(CameraTest, AnOpaquePictureOverTheScreenHidesWhatIsBelow) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("camera_cover_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto save = [&](const char* name, Color c) {
+        Texture t(4, 4);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) t.SetPixel(x, y, c);
+        ASSERT_TRUE(Resources::SavePngFile(t, (dir / (std::string(name) + ".png")).string()));
+    };
+    save("below", {1, 0, 0, 1});
+    save("cover", {0, 1, 0, 1});
+    save("glass", {0, 1, 0, 0.5f});
+    Resources::SetRoots({dir.string()});
+    auto whole = [](const char* name) {  // as a template names a picture that is no atlas
+        auto sprite = std::make_shared<Sprite>();
+        sprite->texture = Resources::LoadTexture(name);
+        sprite->w = sprite->h = 4;
+        sprite->sourceSize = {4, 4};
+        return sprite;
+    };
+    struct Case {
+        const char* what;
+        const char* picture;
+        Vec2 size;
+        float alpha;
+        bool belowShown;
+        Rgba centre;
+    };
+    const Case cases[] = {
+        {"opaque, the whole screen", "cover", {1080, 1920}, 1, false, {0, 255, 0, 255}},
+        {"half transparent picture", "glass", {1080, 1920}, 1, true, {128, 128, 0, 255}},
+        {"faded", "cover", {1080, 1920}, 0.5f, true, {128, 128, 0, 255}},
+        {"a column short", "cover", {1079, 1920}, 1, true, {0, 255, 0, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Resources::ClearCache();
+        SceneObject* panels = Box(canvasObject, "Panels", {0, 0}, {1080, 1920});
+        Image* below = Graphic(panels, "Below", {0, 0}, {1080, 1920});
+        below->sprite = whole("below");
+        ASSERT_TRUE(below->sprite->texture);
+        Image* cover = Graphic(panels, "Cover", {0, 0}, c.size);
+        cover->sprite = whole(c.picture);
+        cover->color.a = c.alpha;
+        Step();
+        EXPECT_EQ(below->sprite->texture->Pending(), !c.belowShown);
+        Texture screen;
+        ASSERT_TRUE(Renderer::Get().ReadScreen(screen));
+        EXPECT_TRUE(PixelNear(screen, 540, 960, c.centre));
+        EXPECT_TRUE(PixelNear(screen, 1079, 1919, c.belowShown && c.size.x < 1080 ? Rgba{255, 0, 0, 255} : c.centre));
+        // Once the cover goes, what was below shows.
+        cover->gameObject().SetActive(false);
+        Step();
+        ASSERT_TRUE(Renderer::Get().ReadScreen(screen));
+        EXPECT_TRUE(PixelNear(screen, 540, 960, {255, 0, 0, 255}));
+        engine().DestroyImmediate(panels);
+    }
+    Resources::SetRoots({});
     std::filesystem::remove_all(dir);
 }
 

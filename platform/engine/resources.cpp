@@ -158,6 +158,11 @@ bool DecodePngRows(const std::vector<std::uint8_t>& bytes, int w, int h, png_byt
     }
     png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
     png_set_read_fn(png, &src, PngRead);
+#ifdef PNG_IGNORE_ADLER32
+    // Every chunk's CRC is still checked; zlib's own checksum over the same bytes costs a
+    // tenth of the decode.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_read_info(png, info);
     png_uint_32 width = 0, height = 0;
     int depth = 0, colour = 0;

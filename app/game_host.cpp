@@ -93,19 +93,12 @@ bool GameHost::Boot(const Config& config) {
 }
 
 bool GameHost::BuildFirstScene(bool gallery) {
-    // The first scene is a template whose top-level children become the scene's roots, so
-    // paths read "CanvasUI/UIAttire/...".
     // The gallery is a scene of its own: a camera and a canvas, none of the game.
     const char* scenePath = gallery ? "Scenes/Gallery" : "Scenes/Main";
-    eng::SceneObject* scene = eng::Templates::Instantiate(scenePath, nullptr);
-    if (!scene) {
+    if (!eng::Templates::InstantiateScene(scenePath)) {
         eng::LogError(std::string("GameHost: the first scene ") + scenePath + " is missing or broken");
         return false;
     }
-    std::vector<eng::SceneObject*> tops;
-    for (auto& child : scene->children()) tops.push_back(child.get());
-    for (eng::SceneObject* top : tops) top->SetParent(nullptr, true);
-    engine_->DestroyImmediate(scene);
 
     if (gallery) {
         eng::SceneObject* canvas = engine_->Find("CanvasUI");

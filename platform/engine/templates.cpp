@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_impl.h"
@@ -412,6 +413,16 @@ SceneObject* Templates::InstantiateJson(const Json& tree, SceneObject* parent, s
     origin->name = std::string(nameForLogs);
     const Json& root = *origin->tree;
     return Builder::Run(root, parent, std::move(origin), nullptr, {}, nullptr);
+}
+
+bool Templates::InstantiateScene(std::string_view templatePath) {
+    SceneObject* scene = Instantiate(templatePath, nullptr);
+    if (!scene) return false;
+    std::vector<SceneObject*> tops;
+    for (auto& child : scene->children()) tops.push_back(child.get());
+    for (SceneObject* top : tops) top->SetParent(nullptr, true);
+    Engine::Get().DestroyImmediate(scene);
+    return true;
 }
 
 SceneObject* Templates::Instantiate(std::string_view templatePath, SceneObject* parent) {

@@ -87,6 +87,9 @@ public:
     // "UIPrefab/UIAttire" -> resource "<root>/UIPrefab/UIAttire.json".
     static SceneObject* Instantiate(std::string_view templatePath, SceneObject* parent);
     static SceneObject* InstantiateJson(const Json& tree, SceneObject* parent, std::string_view nameForLogs);
+    // A scene: the template's top-level children become roots, so paths read "CanvasUI/...",
+    // and its own root is freed. False (logged) for a missing or broken template.
+    static bool InstantiateScene(std::string_view templatePath);
     // Clones an instantiated object (panels copy a cell prototype): rebuilds it from the
     // template subtree it was made from, then copies the live name, active flag and rect.
     // Other live changes are not copied. nullptr for an object not made from a template.

@@ -101,11 +101,7 @@ public:
         RegisterCoreComponents();
         RegisterDressingComponents();
         eng::UiSystem::Install();
-        eng::SceneObject* scene = eng::Templates::Instantiate("Scenes/Main", nullptr);
-        std::vector<eng::SceneObject*> tops;
-        for (auto& child : scene->children()) tops.push_back(child.get());
-        for (eng::SceneObject* top : tops) top->SetParent(nullptr, true);
-        engine_->DestroyImmediate(scene);
+        eng::Templates::InstantiateScene("Scenes/Main");
         // The frame that builds the list draws it too (build, layout, render, one frame).
         for (int i = 0; i < 600 && !(UIAttire::content && UIAttire::content->ChildCount() > 0); ++i) Step();
     }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -44,6 +45,7 @@
 #include "tables/SlotTables.h"
 #include "tests/support/game_statics.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/screen_point.h"
 
 namespace testsupport {
 
@@ -122,12 +124,7 @@ protected:
         RegisterCoreComponents();
         RegisterDressingComponents();
         eng::UiSystem::Install();
-        eng::SceneObject* scene = eng::Templates::Instantiate("Scenes/Main", nullptr);
-        ASSERT_NE(scene, nullptr);
-        std::vector<eng::SceneObject*> tops;
-        for (auto& child : scene->children()) tops.push_back(child.get());
-        for (eng::SceneObject* top : tops) top->SetParent(nullptr, true);
-        engine_->DestroyImmediate(scene);
+        ASSERT_TRUE(eng::Templates::InstantiateScene("Scenes/Main"));
         StepUntil([] { return UIAttire::content && UIAttire::content->ChildCount() > 0; }, 2.0);
         Settle();
         if (closeLaunchPanels) {
@@ -182,15 +179,11 @@ protected:
     // A finger tap at the on-screen centre of `object`: press, one frame, release, one frame.
     void Tap(eng::SceneObject* object) {
         ASSERT_NE(object, nullptr);
-        eng::Canvas* canvas = object->GetComponentInParent<eng::Canvas>();
-        ASSERT_NE(canvas, nullptr);
-        eng::Vec2 corners[4];
-        object->transform().GetWorldCorners(corners);
-        const eng::Vec2 centre = (corners[0] + corners[2]) * 0.5f;
-        const eng::Vec2 p = eng::RectTransformUtility::WorldToScreenPoint(canvas->RenderCamera(), eng::Vec3(centre));
-        eng::EventSystem::PointerDown(p.x, p.y);
+        const std::optional<eng::Vec2> p = ScreenCentreOf(*object);
+        ASSERT_TRUE(p) << object->Path() << " is on no canvas";
+        eng::EventSystem::PointerDown(p->x, p->y);
         Step();
-        eng::EventSystem::PointerUp(p.x, p.y);
+        eng::EventSystem::PointerUp(p->x, p->y);
         Step();
     }
     void TapPath(const std::string& path) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "server/devpanels/DevPanelComponents.h"
 #include "tests/server/server_fixture.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/screen_point.h"
 
 namespace devpanelstest {
 
@@ -106,15 +108,11 @@ protected:
     void Tap(eng::SceneObject* root, const std::string& path) {
         eng::SceneObject* object = root ? root->FindChild(path) : nullptr;
         ASSERT_NE(object, nullptr) << path;
-        eng::Canvas* canvas = object->GetComponentInParent<eng::Canvas>();
-        ASSERT_NE(canvas, nullptr);
-        eng::Vec2 corners[4];
-        object->transform().GetWorldCorners(corners);
-        const eng::Vec2 centre = (corners[0] + corners[2]) * 0.5f;
-        const eng::Vec2 p = eng::RectTransformUtility::WorldToScreenPoint(canvas->RenderCamera(), eng::Vec3(centre));
-        eng::EventSystem::PointerDown(p.x, p.y);
+        const std::optional<eng::Vec2> p = testsupport::ScreenCentreOf(*object);
+        ASSERT_TRUE(p) << path << " is on no canvas";
+        eng::EventSystem::PointerDown(p->x, p->y);
         Frame();
-        eng::EventSystem::PointerUp(p.x, p.y);
+        eng::EventSystem::PointerUp(p->x, p->y);
         Frame();
     }
 

@@ -278,37 +278,43 @@ void ScaleInto(const Texture& from, Texture& out) {
     }
 }
 
-// One background thread for LoadPngFileScaled, started when work comes and ended when the
-// queue runs dry. It hands each texture back to the main thread when done, so a texture is
-// never freed off the main thread (freeing one may reach the renderer).
-class BackgroundDecoder {
+}  // namespace
+
+// Worker threads that decode textures off the main thread, started as work comes (up to a
+// cap) and kept for the run. Each finished texture goes back to the main thread, so a
+// texture is never freed off it (freeing one may reach the renderer). Decoding here leaves
+// the dirty flag alone: it is the main thread's, and the picture was never drawn.
+class DecodeWorkers {
 public:
-    static BackgroundDecoder& Get() {
-        static BackgroundDecoder decoder;
-        return decoder;
+    explicit DecodeWorkers(std::size_t cap) : cap_(std::max<std::size_t>(1, cap)) {}
+    ~DecodeWorkers() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+            queue_.clear();
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) t.join();
     }
-    ~BackgroundDecoder() { Drain(); if (thread_.joinable()) thread_.join(); }
 
     void Add(std::weak_ptr<Texture> texture) {
         std::lock_guard<std::mutex> lock(mutex_);
         queue_.push_back(std::move(texture));
-        if (running_) return;
-        if (thread_.joinable()) thread_.join();
-        running_ = true;
-        thread_ = std::thread([this] { Run(); });
+        if (threads_.size() < std::min(cap_, busy_ + queue_.size())) threads_.emplace_back([this] { Run(); });
+        wake_.notify_one();
     }
 
-    // Main thread: drops what is queued and waits for the texture being decoded.
+    // Main thread: drops what is queued and waits for what is being decoded.
     void Drain() {
         {
             std::unique_lock<std::mutex> lock(mutex_);
             queue_.clear();
-            idle_.wait(lock, [this] { return !busy_; });
+            idle_.wait(lock, [this] { return busy_ == 0; });
         }
         Collect();
     }
 
-    // Main thread: lets go of the textures the worker has finished.
+    // Main thread: lets go of the textures the workers have finished.
     void Collect() {
         std::vector<std::shared_ptr<Texture>> done;
         std::lock_guard<std::mutex> lock(mutex_);
@@ -317,34 +323,45 @@ public:
 
 private:
     void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            std::shared_ptr<Texture> texture;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                if (texture_) done_.push_back(std::move(texture_));
-                busy_ = false;
-                idle_.notify_all();
-                if (queue_.empty()) {
-                    running_ = false;
-                    return;
-                }
-                texture_ = queue_.front().lock();
-                queue_.pop_front();
-                busy_ = texture_ != nullptr;
-                texture = texture_;
-            }
-            if (texture) texture->Valid();
+            wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+            if (stop_) return;
+            std::shared_ptr<Texture> texture = queue_.front().lock();
+            queue_.pop_front();
+            if (!texture) continue;
+            ++busy_;
+            lock.unlock();
+            texture->DecodePending(false);
+            lock.lock();
+            done_.push_back(std::move(texture));
+            if (--busy_ == 0) idle_.notify_all();
         }
     }
 
+    const std::size_t cap_;
     std::mutex mutex_;
-    std::condition_variable idle_;
+    std::condition_variable wake_, idle_;
     std::deque<std::weak_ptr<Texture>> queue_;
-    std::shared_ptr<Texture> texture_;              // being decoded
-    std::vector<std::shared_ptr<Texture>> done_;    // for the main thread to let go of
-    std::thread thread_;
-    bool running_ = false, busy_ = false;
+    std::vector<std::shared_ptr<Texture>> done_;  // for the main thread to let go of
+    std::vector<std::thread> threads_;
+    std::size_t busy_ = 0;
+    bool stop_ = false;
 };
+
+namespace {
+
+// LoadPngFileScaled's photos, one at a time in the order asked.
+DecodeWorkers& PhotoDecoder() {
+    static DecodeWorkers workers(1);
+    return workers;
+}
+
+// Resources::DecodeAhead's pictures: a few side by side, leaving cores to the frame.
+DecodeWorkers& AheadDecoder() {
+    static DecodeWorkers workers(std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4));
+    return workers;
+}
 
 std::optional<std::string> LocateAny(std::string_view path, std::initializer_list<std::string_view> suffixes) {
     for (std::string_view suffix : suffixes)
@@ -436,11 +453,11 @@ struct Texture::Encoded {
 };
 
 bool Texture::Valid() const {
-    if (Pending()) DecodePending();
+    if (Pending()) DecodePending(true);
     return width > 0 && height > 0 && pixels.size() == std::size_t(width) * height * 4;
 }
 
-void Texture::DecodePending() const {
+void Texture::DecodePending(bool forFrame) const {
     std::lock_guard<std::mutex> lock(decodeMutex_);
     if (!Pending()) return;
     // Textures are made mutable and shared; only the decode of pending ones writes through here.
@@ -467,8 +484,9 @@ void Texture::DecodePending() const {
     self.opaque_ = !background_ && fault.empty() && !pixels.empty();
     for (std::size_t i = 3; self.opaque_ && i < pixels.size(); i += 4) self.opaque_ = pixels[i] == 255;
     self.encoded_.reset();
-    // A worker's texture was never drawn, so it is still dirty; the flag is the main thread's.
-    if (!background_) self.dirty = true;
+    // The flag is the main thread's. A decode worker's picture has never been drawn, so no
+    // renderer holds old pixels of it: its first draw is new to the renderer anyway.
+    if (forFrame && !background_) self.dirty = true;
     pending_.store(false, std::memory_order_release);
 }
 
@@ -513,7 +531,8 @@ void Resources::ClearCache() {
     c.sounds.clear();
     c.images.clear();
     c.failed.clear();
-    BackgroundDecoder::Get().Drain();
+    PhotoDecoder().Drain();
+    AheadDecoder().Drain();
     c.scaled.clear();
 }
 
@@ -766,7 +785,7 @@ std::shared_ptr<Texture> Resources::LoadPngFileScaled(const std::string& file, i
         return nullptr;
     }
     const std::string key = file + "\n" + std::to_string(maxW) + "x" + std::to_string(maxH);
-    BackgroundDecoder::Get().Collect();
+    PhotoDecoder().Collect();
     if (onWorker)
         if (auto it = c.scaled.find(key); it != c.scaled.end() && it->second.size == size && it->second.time == time)
             return it->second.texture;
@@ -799,7 +818,7 @@ std::shared_ptr<Texture> Resources::LoadPngFileScaled(const std::string& file, i
             c.scaledSweepAt = std::max<std::size_t>(64, c.scaled.size() * 2);
         }
         c.scaled[key] = {size, time, texture};
-        BackgroundDecoder::Get().Add(texture);
+        PhotoDecoder().Add(texture);
     }
     return texture;
 }
@@ -811,7 +830,16 @@ std::shared_ptr<Texture> Resources::DecodePng(const std::vector<std::uint8_t>& b
     return tex;
 }
 
+void Resources::DecodeAhead(const std::shared_ptr<Texture>& texture) {
+    DecodeWorkers& decoder = AheadDecoder();
+    decoder.Collect();
+    if (!texture || !texture->Pending() || texture->background_ || texture->queuedAhead_) return;
+    texture->queuedAhead_ = true;
+    decoder.Add(texture);
+}
+
 bool Resources::DecodeTogether(std::vector<const Texture*> textures, const ParallelRun& run) {
+    AheadDecoder().Collect();
     std::erase_if(textures, [](const Texture* t) { return !t || !t->Pending() || t->Decoding(); });
     std::sort(textures.begin(), textures.end());
     textures.erase(std::unique(textures.begin(), textures.end()), textures.end());

@@ -16,6 +16,8 @@
 
 namespace eng {
 
+class DecodeWorkers;  // resources.cpp
+
 // RGBA8 pixels with a CPU copy. The renderer uploads lazily: change pixels, then MarkDirty().
 // Rows are stored top-down (row 0 is the top of the image).
 // - Resource pictures stay encoded until first used: width and height are known at once, and
@@ -55,11 +57,14 @@ struct Texture {
 
 private:
     friend class Resources;
+    friend class DecodeWorkers;
     struct Encoded;  // the PNG still to decode, and the size it decodes to before scaling
-    void DecodePending() const;
+    // forFrame: decoded for a draw or a read, which tells the renderers it changed.
+    void DecodePending(bool forFrame) const;
     std::shared_ptr<Encoded> encoded_;  // while pending, freed once decoded
     mutable std::atomic<bool> pending_{false};
     bool background_ = false;  // set before it is shared, then only read
+    bool queuedAhead_ = false;  // handed to DecodeAhead; main thread only
     mutable bool opaque_ = false;
     mutable std::mutex decodeMutex_;
 };
@@ -157,6 +162,11 @@ public:
     // runs job(0) .. job(count - 1) in parallel and returns when all are done (a renderer's
     // pool); without it, threads are started for the call. True when any was decoded.
     using ParallelRun = std::function<void(int count, const std::function<void(int)>& job)>;
+    // Starts decoding a still-encoded picture on a worker, for one about to come on screen (a
+    // panel sliding in): its first draw then waits for less, or for nothing. Drawing it before
+    // the worker is done waits for the worker, so frames show the same pixels either way.
+    // Pictures already decoded or decoding, or loaded for a worker, are left as they are.
+    static void DecodeAhead(const std::shared_ptr<Texture>& texture);
     static bool DecodeTogether(std::vector<const Texture*> textures, const ParallelRun& run = nullptr);
     static std::vector<std::uint8_t> EncodePng(const Texture& texture);
 };

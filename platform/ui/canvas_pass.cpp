@@ -43,6 +43,10 @@ struct WalkState {
     Rect clip;
 };
 
+// A rect grown by its own size on every side: what is this near lies one slide or one
+// scroll away.
+Rect Around(const Rect& r) { return {r.x - r.w, r.y - r.h, r.w * 3, r.h * 3}; }
+
 struct Collector {
     std::vector<Batch>& batches;
     Camera* camera;
@@ -98,6 +102,8 @@ struct Collector {
                 item.drawSelf = showGraphic || !clipper;
                 item.camera = camera;
                 batches[static_cast<std::size_t>(batch)].items.push_back(item);
+            } else if (Overlaps(bounds, Around(viewRect)) && (!s.clipped || Overlaps(bounds, Around(s.clip)))) {
+                graphic->DecodeAhead();
             }
         }
         if (clipper) {

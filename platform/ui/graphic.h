@@ -52,6 +52,9 @@ public:
     virtual void Draw(UIDrawContext& ctx, const Rect& localRect) = 0;
     // Local bounds of what Draw may cover (text can overflow its rect); used for culling.
     virtual Rect DrawBounds(const Rect& localRect) { return localRect; }
+    // Called by the canvas pass while the graphic lies just off the view: pictures start
+    // decoding before they slide or scroll in (Resources::DecodeAhead).
+    virtual void DecodeAhead() {}
 
     void Deserialize(const TemplateFields& fields) override;
 

@@ -54,6 +54,10 @@ void Image::SetNativeSize() {
 
 Vec2 Image::PreferredSize() { return sprite ? SourceSize(*sprite) : Vec2{0, 0}; }
 
+void Image::DecodeAhead() {
+    if (sprite) Resources::DecodeAhead(sprite->texture);
+}
+
 void Image::Draw(UIDrawContext& ctx, const Rect& rect) {
     const Color tint = ctx.Tint(color, stateTint);
     std::vector<UIQuad> quads;

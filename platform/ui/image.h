@@ -33,6 +33,7 @@ public:
     Vec2 PreferredSize() override;
 
     void Draw(UIDrawContext& ctx, const Rect& localRect) override;
+    void DecodeAhead() override;
     void Deserialize(const TemplateFields& fields) override;
 };
 

@@ -19,6 +19,8 @@ Vec2 RawImage::PreferredSize() {
     return {texture->width * uvRect.w, texture->height * uvRect.h};
 }
 
+void RawImage::DecodeAhead() { Resources::DecodeAhead(texture); }
+
 void RawImage::Draw(UIDrawContext& ctx, const Rect& rect) {
     const Color tint = ctx.Tint(color, stateTint);
     std::vector<UIQuad> quads(1);

@@ -21,6 +21,7 @@ public:
     Vec2 PreferredSize() override;
 
     void Draw(UIDrawContext& ctx, const Rect& localRect) override;
+    void DecodeAhead() override;
     // "texture": a resource path ("Atlas_Brush/1/0"); "uvRect": [x, y, w, h].
     void Deserialize(const TemplateFields& fields) override;
 };

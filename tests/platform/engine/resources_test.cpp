@@ -36,6 +36,13 @@ protected:
         dir.Write("Atlas/Body.png", Bytes(Resources::EncodePng(*Pattern(64, 32))));
     }
     void TearDown() override { Resources::SetRoots({}); }
+    // An atlas whose image breaks past a sound header.
+    void WriteBrokenEyeAtlas() {
+        std::string broken = Bytes(Resources::EncodePng(*Pattern(64, 32)));
+        broken.resize(60);
+        dir.Write("Atlas/Eye.png", broken);
+        dir.Write("Atlas/Eye.json", R"({"frames": {"a": {"frame": {"x": 0, "y": 0, "w": 8, "h": 8}}}, "meta": {"image": "Eye.png"}})");
+    }
     TempDir dir, second;
     LogCapture log{eng::LogKind::Warning};
 };
@@ -316,10 +323,7 @@ TEST_F(ResourcesTest, AtlasImagesDecodeOnFirstUseAndIdenticalOnesAreShared) {
 
     // A body that breaks past a sound header: the atlas loads, its texture has no pixels,
     // and the fault is told once, when the image is first used.
-    std::string broken = Bytes(Resources::EncodePng(*Pattern(64, 32)));
-    broken.resize(60);
-    dir.Write("Atlas/Eye.png", broken);
-    dir.Write("Atlas/Eye.json", R"({"frames": {"a": {"frame": {"x": 0, "y": 0, "w": 8, "h": 8}}}, "meta": {"image": "Eye.png"}})");
+    WriteBrokenEyeAtlas();
     auto eye = Resources::LoadAtlas("Atlas/Eye");
     ASSERT_TRUE(eye);
     EXPECT_TRUE(log.Lines().empty()) << log.All();
@@ -327,6 +331,49 @@ TEST_F(ResourcesTest, AtlasImagesDecodeOnFirstUseAndIdenticalOnesAreShared) {
     EXPECT_FALSE(eye->sprites[0]->texture->Valid());
     ASSERT_EQ(log.Lines().size(), 1u) << log.All();
     EXPECT_NE(log.Lines()[0].find("Eye.png\": corrupt PNG"), std::string::npos) << log.Lines()[0];
+}
+
+// Pictures about to come on screen decode on workers; the frame that draws one first may
+// come before the worker is done, or after.
+TEST_F(ResourcesTest, PicturesDecodedAheadAreTheSamePicturesWhenTheFrameComesFirstOrLast) {
+    const std::string frames = R"({"frames": {"a": {"frame": {"x": 0, "y": 0, "w": 8, "h": 8}}}, "meta": {"image": "Body.png"}})";
+    dir.Write("Atlas/Body.json", frames);
+    auto waitForWorker = [](const Texture& t) {
+        for (int i = 0; i < 10000 && t.Pending(); ++i) usleep(1000);
+        return !t.Pending();
+    };
+    for (bool frameFirst : {false, true}) {
+        SCOPED_TRACE(frameFirst ? "drawn before the worker is done" : "drawn after");
+        Resources::ClearCache();
+        auto atlas = Resources::LoadAtlas("Atlas/Body");
+        ASSERT_TRUE(atlas) << log.All();
+        const std::shared_ptr<Texture> texture = atlas->sprites[0]->texture;
+        texture->dirty = false;  // as a renderer leaves a picture it was handed
+        Resources::DecodeAhead(texture);
+        if (frameFirst) {
+            ASSERT_TRUE(texture->Valid());  // waits for the worker if it has begun
+        } else {
+            ASSERT_TRUE(waitForWorker(*texture));
+            EXPECT_FALSE(texture->dirty) << "the dirty flag is the main thread's";
+            ASSERT_TRUE(texture->Valid());
+        }
+        EXPECT_EQ(texture->pixels, Pattern(64, 32)->pixels);
+    }
+
+    // A picture dropped while queued is let go on this thread; a broken one is told once.
+    WriteBrokenEyeAtlas();
+    Resources::ClearCache();
+    auto body = Resources::LoadAtlas("Atlas/Body");
+    auto eye = Resources::LoadAtlas("Atlas/Eye");
+    ASSERT_TRUE(body && eye);
+    Resources::DecodeAhead(body->sprites[0]->texture);
+    Resources::DecodeAhead(eye->sprites[0]->texture);
+    body.reset();
+    Resources::ClearCache();  // waits for the workers
+    const std::shared_ptr<Texture> eyeTexture = eye->sprites[0]->texture;
+    EXPECT_FALSE(eyeTexture->Valid());
+    EXPECT_FALSE(eyeTexture->Valid());
+    EXPECT_EQ(log.Count("Eye.png\": corrupt PNG"), 1) << log.All();
 }
 
 TEST_F(ResourcesTest, PhotosShownSmallAreAveragedWithoutFringesAndDecodedOnce) {

@@ -261,5 +261,68 @@ TEST_F(CameraTest, AnOpaquePictureOverTheScreenHidesWhatIsBelow) {
     std::filesystem::remove_all(dir);
 }
 
+// A panel sliding in from below: its pictures decode on workers while it is still just off
+// the screen, and show once it is on. Pictures far away, or far from the list view that
+// clips them, stay encoded.
+TEST_F(CameraTest, PicturesJustOffTheScreenDecodeBeforeTheyComeOn) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("camera_ahead_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    Resources::SetRoots({dir.string()});
+    SceneObject* list = Box(canvasObject, "List", {0, 600}, {1080, 200});
+    list->AddComponent<RectMask2D>();
+    struct Case {
+        const char* what;
+        SceneObject* parent;
+        Vec2 pos;
+        bool decodedAhead;
+    };
+    const Case cases[] = {
+        {"just below the screen", canvasObject, {0, -1300}, true},
+        {"just right of the screen", canvasObject, {1400, 0}, true},
+        {"two screens below", canvasObject, {0, -5000}, false},
+        {"the next row of a list", list, {0, -250}, true},
+        {"far down a list, on the screen", list, {0, -1200}, false},
+    };
+    std::vector<Image*> images;
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        Texture t(8, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) t.SetPixel(x, y, {0, 1, float(i) / 8, 1});
+        const std::string name = "picture" + std::to_string(i);
+        ASSERT_TRUE(Resources::SavePngFile(t, (dir / (name + ".png")).string()));
+        Image* image = Graphic(cases[i].parent, name, cases[i].pos, {200, 200});
+        image->sprite = std::make_shared<Sprite>();
+        image->sprite->texture = Resources::LoadTexture(name);
+        image->sprite->w = image->sprite->h = 8;
+        image->sprite->sourceSize = {8, 8};
+        ASSERT_TRUE(image->sprite->texture && image->sprite->texture->Pending());
+        images.push_back(image);
+    }
+    Step();
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const Texture& texture = *images[i]->sprite->texture;
+        if (cases[i].decodedAhead) {
+            // Nothing on this thread reads it: only a worker can have decoded it.
+            for (int wait = 0; wait < 10000 && texture.Pending(); ++wait) usleep(1000);
+            EXPECT_FALSE(texture.Pending());
+        } else {
+            EXPECT_TRUE(texture.Pending());
+        }
+    }
+    // Slid on: shown as decoded, however it was decoded.
+    images[0]->transform().anchoredPosition = {0, 0};
+    Step();
+    Texture screen;
+    ASSERT_TRUE(Renderer::Get().ReadScreen(screen));
+    EXPECT_TRUE(PixelNear(screen, 540, 960, {0, 255, 0, 255}));
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i)
+        if (cases[i].parent == canvasObject) engine().DestroyImmediate(&images[i]->gameObject());
+    engine().DestroyImmediate(list);
+    Resources::SetRoots({});
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace eng::uitest

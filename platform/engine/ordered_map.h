@@ -28,7 +28,7 @@ public:
             entries_[it->second].second = std::move(value);
             return false;
         }
-        entries_.emplace_back(key, std::move(value));
+        Append(it, [&] { entries_.emplace_back(key, std::move(value)); });
         return true;
     }
 
@@ -36,7 +36,7 @@ public:
     V& operator[](const K& key) {
         auto [it, isNew] = index_.try_emplace(key, entries_.size());
         if (!isNew) return entries_[it->second].second;
-        entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple());
+        Append(it, [&] { entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key), std::forward_as_tuple()); });
         return entries_.back().second;
     }
 
@@ -79,6 +79,18 @@ public:
     const value_type& at_index(std::size_t i) const { return entries_[i]; }
 
 private:
+    // A new key's entry; when making it throws, the key leaves the index too, which would
+    // otherwise point past the end.
+    template <class Make>
+    void Append(typename std::unordered_map<K, std::size_t, Hash>::iterator indexed, Make make) {
+        try {
+            make();
+        } catch (...) {
+            index_.erase(indexed);
+            throw;
+        }
+    }
+
     std::vector<value_type> entries_;
     std::unordered_map<K, std::size_t, Hash> index_;
 };

@@ -1,10 +1,12 @@
 #include <atomic>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/engine/action_queue.h"
+#include "platform/engine/ordered_map.h"
 #include "tests/platform/engine/engine_fixture.h"
 
 namespace enginetest {
@@ -328,6 +330,37 @@ TEST(ActionQueue, OnMainThreadQueuesTheHandlerWithCopiesOfItsArguments) {
     while (queue.RunOne()) {
     }
     EXPECT_EQ(heard, (std::vector<std::string>{"1 guest-1", "2 gone at once"}));
+}
+
+// A value that cannot be made (out of memory while loading a save) leaves the map as it was.
+struct Fragile {
+    static inline bool fail = false;
+    int v = 0;
+    Fragile() { if (fail) throw std::runtime_error("no memory"); }
+    explicit Fragile(int x) : v(x) {}
+    Fragile(Fragile&& o) : v(o.v) { if (fail) throw std::runtime_error("no memory"); }
+    Fragile& operator=(Fragile&&) = default;
+};
+
+TEST(OrderedMapTest, AnEntryThatCannotBeMadeLeavesNoKeyBehind) {
+    const std::function<void(eng::OrderedMap<std::string, Fragile>&)> adds[] = {
+        [](auto& m) { m.Insert("b", Fragile(2)); },
+        [](auto& m) { m["b"]; },
+    };
+    for (const auto& add : adds) {
+        eng::OrderedMap<std::string, Fragile> map;
+        map.Insert("a", Fragile(1));
+        Fragile::fail = true;
+        EXPECT_THROW(add(map), std::runtime_error);
+        Fragile::fail = false;
+        EXPECT_FALSE(map.Contains("b"));
+        EXPECT_EQ(map.Find("b"), nullptr);
+        ASSERT_EQ(map.size(), 1u);
+        map.Insert("c", Fragile(3));
+        ASSERT_NE(map.Find("c"), nullptr);
+        EXPECT_EQ(map.Find("c")->v, 3);
+        EXPECT_EQ(map.Find("a")->v, 1);
+    }
 }
 
 }  // namespace

@@ -791,7 +791,9 @@ private:
         const float h = std::clamp(y1, float(cy0_), float(cy1_)) - std::clamp(y0, float(cy0_), float(cy1_));
         if (w <= 0 || h <= 0) return;
         pending_.push_back(c);
-        pendingPixels_ += static_cast<std::size_t>(w * h);
+        // A NaN corner counts as its whole clip; converting NaN to an integer is undefined.
+        const float area = w * h;
+        pendingPixels_ += area == area ? static_cast<std::size_t>(area) : static_cast<std::size_t>(cx1_ - cx0_) * (cy1_ - cy0_);
     }
 
     void RecordClear(Color clear) {

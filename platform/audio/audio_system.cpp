@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,19 +22,22 @@ struct State {
     std::uint64_t nextToken = 1;
     std::vector<std::uint64_t> channelTokens;
     // OpenInBackground's thread: until it is joined it alone touches the fields above and the mixer.
-    std::thread opener;
+    // An SDL thread, as SDL frees its per-thread error text only for its own threads.
+    SDL_Thread* opener = nullptr;
     std::string openerFailure;  // its log line, logged on the main thread once joined
 };
 
 // Never destroyed: clips may be freed during exit after this file's statics are gone, and an
-// opener still running at exit must not abort it.
+// opener still running at exit writes here.
 State& S() {
     static State* s = new State;
     return *s;
 }
 
 void JoinOpener(State& s) {
-    if (s.opener.joinable()) s.opener.join();
+    if (!s.opener) return;
+    SDL_WaitThread(s.opener, nullptr);
+    s.opener = nullptr;
 }
 
 // The state once any background open has finished; every reader comes through here.
@@ -116,9 +118,15 @@ bool AudioSystem::Init() {
 
 bool AudioSystem::OpenInBackground() {
     State& s = S();
-    if (s.opener.joinable() || s.open) return true;
+    if (s.opener || s.open) return true;
     if (s.triedAndFailed) return false;
-    s.opener = std::thread([&s] { s.openerFailure = OpenDevice(s); });
+    auto run = [](void* state) {
+        auto& opening = *static_cast<State*>(state);
+        opening.openerFailure = OpenDevice(opening);
+        return 0;
+    };
+    s.opener = SDL_CreateThread(run, "audio-open", &s);
+    if (!s.opener) return Init();  // no thread to be had: open here, as before
     return true;
 }
 

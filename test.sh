@@ -19,8 +19,8 @@ fi
 if [ "${SKIP_SANITIZE:-0}" != 1 ] && [ "${SKIP_TSAN:-0}" != 1 ]; then
   # Only the binaries whose code runs on more than one thread: the SDK stand-in's worker,
   # the loopback HTTP servers, picture decoding and the renderer's pool, the file writer (and the
-  # canvas capture that hands it pictures), the log.
-  tsan_tests="engine_tests platform_render_tests http_tests platform_android_test sdk_test files_tests ui_tests"
+  # canvas capture that hands it pictures), the sound device's opener, the log.
+  tsan_tests="engine_tests platform_render_tests platform_audio_tests http_tests platform_android_test sdk_test files_tests ui_tests"
   SETUP_TARGETS="$tsan_tests" "$root/scripts/setup.sh" "$root/build-tsan" -DPAPERDOLL_TSAN=ON -DPAPERDOLL_BENCHMARKS=OFF
   (cd "$root/build-tsan" && TSAN_OPTIONS=halt_on_error=1 \
     ctest --output-on-failure -j "$jobs" -L "^(${tsan_tests// /|})\$")

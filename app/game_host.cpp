@@ -72,7 +72,8 @@ bool GameHost::Boot(const Config& config) {
         eng::Screen::SetSize(rc.width, rc.height);
     }
     textUp_ = eng::TextEngine::Init();
-    audioUp_ = eng::AudioSystem::Init();
+    // Opening the sound device can take a tenth of a second; the first frames need not wait.
+    audioUp_ = eng::AudioSystem::OpenInBackground();
 
     engine_ = std::make_unique<eng::Engine>();
     eng::RegisterUiComponents();
@@ -142,6 +143,7 @@ void GameHost::Shutdown() {
     eng::Files::WaitForWrites();
     engine_.reset();
     sdk_.reset();
+    // Before the renderer: the device's opener must be done before video is quit.
     if (audioUp_) eng::AudioSystem::Shutdown();
     if (textUp_) eng::TextEngine::Shutdown();
     if (rendererUp_) eng::Renderer::Shutdown();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/mixer.h"
@@ -20,11 +21,55 @@ struct State {
     int generation = 0;
     std::uint64_t nextToken = 1;
     std::vector<std::uint64_t> channelTokens;
+    // OpenInBackground's thread: until it is joined it alone touches the fields above and the mixer.
+    // An SDL thread, as SDL frees its per-thread error text only for its own threads.
+    SDL_Thread* opener = nullptr;
+    std::string openerFailure;  // its log line, logged on the main thread once joined
 };
 
+// Never destroyed: clips may be freed during exit after this file's statics are gone, and an
+// opener still running at exit writes here.
 State& S() {
-    static State s;
+    static State* s = new State;
+    return *s;
+}
+
+void JoinOpener(State& s) {
+    if (!s.opener) return;
+    SDL_WaitThread(s.opener, nullptr);
+    s.opener = nullptr;
+}
+
+// The state once any background open has finished; every reader comes through here.
+State& Settled() {
+    State& s = S();
+    JoinOpener(s);
+    if (!s.openerFailure.empty()) Log(std::exchange(s.openerFailure, {}));
     return s;
+}
+
+std::string NoDeviceLine(const char* why) {
+    return std::string("AudioSystem: no audio device, sounds are silent (") + why + ")";
+}
+
+// Opens the device into `s`; on failure returns the line to log, with SDL's audio closed again.
+std::string OpenDevice(State& s) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        s.triedAndFailed = true;
+        return NoDeviceLine(SDL_GetError());
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        s.triedAndFailed = true;
+        std::string line = NoDeviceLine(Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return line;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    s.open = true;
+    ++s.generation;
+    const int channels = Mix_AllocateChannels(32);
+    s.channelTokens.assign(static_cast<std::size_t>(std::max(0, channels)), 0);
+    return {};
 }
 
 // What AudioClip::decoded holds.
@@ -35,14 +80,17 @@ struct Decoded {
 
 void FreeDecoded(void* p) {
     auto* d = static_cast<Decoded*>(p);
-    if (d->chunk) Mix_FreeChunk(d->chunk);
+    if (d->chunk) {
+        JoinOpener(S());  // the mixer's channel list may be being rebuilt
+        Mix_FreeChunk(d->chunk);
+    }
     delete d;
 }
 
 int ToMixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 Mix_Chunk* Decode(AudioClip& clip) {
-    State& s = S();
+    State& s = Settled();
     if (auto* d = static_cast<Decoded*>(clip.decoded.get()); d && d->generation == s.generation) return d->chunk;
     Mix_Chunk* chunk = nullptr;
     if (clip.bytes.empty()) {
@@ -61,30 +109,29 @@ Mix_Chunk* Decode(AudioClip& clip) {
 }  // namespace
 
 bool AudioSystem::Init() {
-    State& s = S();
+    State& s = Settled();
     if (s.open) return true;
     if (s.triedAndFailed) return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        s.triedAndFailed = true;
-        Log(std::string("AudioSystem: no audio device, sounds are silent (") + SDL_GetError() + ")");
-        return false;
-    }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        s.triedAndFailed = true;
-        Log(std::string("AudioSystem: no audio device, sounds are silent (") + Mix_GetError() + ")");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    Mix_Init(MIX_INIT_OGG);
-    s.open = true;
-    ++s.generation;
-    const int channels = Mix_AllocateChannels(32);
-    s.channelTokens.assign(static_cast<std::size_t>(std::max(0, channels)), 0);
+    if (std::string failure = OpenDevice(s); !failure.empty()) Log(failure);
+    return s.open;
+}
+
+bool AudioSystem::OpenInBackground() {
+    State& s = S();
+    if (s.opener || s.open) return true;
+    if (s.triedAndFailed) return false;
+    auto run = [](void* state) {
+        auto& opening = *static_cast<State*>(state);
+        opening.openerFailure = OpenDevice(opening);
+        return 0;
+    };
+    s.opener = SDL_CreateThread(run, "audio-open", &s);
+    if (!s.opener) return Init();  // no thread to be had: open here, as before
     return true;
 }
 
 void AudioSystem::Shutdown() {
-    State& s = S();
+    State& s = Settled();
     s.triedAndFailed = false;
     if (!s.open) return;
     Mix_HaltChannel(-1);
@@ -95,9 +142,9 @@ void AudioSystem::Shutdown() {
     s.channelTokens.clear();
 }
 
-bool AudioSystem::Available() { return S().open; }
+bool AudioSystem::Available() { return Settled().open; }
 
-int AudioSystem::Generation() { return S().generation; }
+int AudioSystem::Generation() { return Settled().generation; }
 
 namespace mixer {
 
@@ -105,7 +152,7 @@ int Play(AudioClip& clip, bool loop, float volume, std::uint64_t& token) {
     if (!AudioSystem::Init()) return -1;
     Mix_Chunk* chunk = Decode(clip);
     if (!chunk) return -1;
-    State& s = S();
+    State& s = Settled();
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) {
         // Every channel busy: grow the pool rather than drop the sound.
@@ -125,8 +172,10 @@ int Play(AudioClip& clip, bool loop, float volume, std::uint64_t& token) {
 }
 
 bool Playing(int channel, std::uint64_t token) {
-    const State& s = S();
-    if (!s.open || channel < 0 || static_cast<std::size_t>(channel) >= s.channelTokens.size()) return false;
+    // A source that never played has nothing to ask: hiding one must not wait for the device.
+    if (channel < 0) return false;
+    const State& s = Settled();
+    if (!s.open || static_cast<std::size_t>(channel) >= s.channelTokens.size()) return false;
     return s.channelTokens[static_cast<std::size_t>(channel)] == token && Mix_Playing(channel) != 0;
 }
 

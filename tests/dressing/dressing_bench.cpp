@@ -67,6 +67,7 @@ public:
         rc.headless = true;
         eng::Renderer::Init(rc);
         eng::TextEngine::Init();
+        eng::AudioSystem::OpenInBackground();  // as the game does, before its first frame
         sdk_ = eng::android::DesktopSdk::Install(root_.string());
         sdk_->Configure({{"init", {{"delayMs", 0}}}, {"login", {{"delayMs", 0}}}});
     }

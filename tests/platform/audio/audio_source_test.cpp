@@ -121,5 +121,52 @@ TEST_F(AudioSourceTest, NoDeviceIsSilentWithOneLine) {
     setenv("SDL_AUDIODRIVER", keep.c_str(), 1);
 }
 
+// Opening on a thread of its own ends as Init would: the same device, or the same one line.
+TEST_F(AudioSourceTest, OpensInTheBackgroundAsInitWould) {
+    struct Case {
+        const char* driver;
+        bool opens;
+    };
+    const std::string keep = std::getenv("SDL_AUDIODRIVER");
+    for (const Case& c : {Case{"dummy", true}, Case{"no-such-driver", false}}) {
+        SCOPED_TRACE(c.driver);
+        AudioSystem::Shutdown();
+        log_.Clear();
+        setenv("SDL_AUDIODRIVER", c.driver, 1);
+        const int generation = AudioSystem::Generation();
+        ASSERT_TRUE(AudioSystem::OpenInBackground());
+        EXPECT_TRUE(AudioSystem::OpenInBackground());  // already opening: no second device
+        EXPECT_EQ(AudioSystem::Available(), c.opens);  // waits for the outcome
+        AudioSource* music = Source(std::string("Music-") + c.driver);
+        music->clip = ToneClip("BGM(1)", 2.0f);
+        music->loop = true;
+        music->Play();
+        EXPECT_EQ(music->isPlaying(), c.opens);
+        EXPECT_EQ(AudioSystem::Generation(), generation + (c.opens ? 1 : 0));
+        // Open or failed, asking again changes nothing until Shutdown.
+        EXPECT_EQ(AudioSystem::OpenInBackground(), c.opens);
+        music->Play();
+        EXPECT_EQ(music->isPlaying(), c.opens);
+        EXPECT_EQ(AudioSystem::Generation(), generation + (c.opens ? 1 : 0));
+        EXPECT_EQ(Logged("AudioSystem: no audio device, sounds are silent ("), c.opens ? 0 : 1);
+        EXPECT_EQ(static_cast<int>(log_.Lines().size()), c.opens ? 0 : 1) << log_.All();
+    }
+    setenv("SDL_AUDIODRIVER", keep.c_str(), 1);
+}
+
+TEST_F(AudioSourceTest, ShutdownWhileOpeningIsSafe) {
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(AudioSystem::OpenInBackground());
+        AudioSystem::Shutdown();
+        EXPECT_FALSE(AudioSystem::Available());
+    }
+    ASSERT_TRUE(AudioSystem::OpenInBackground());
+    AudioSource* music = Source("Music");
+    music->clip = ToneClip("BGM(1)", 2.0f);
+    music->Play();
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_EQ(Logged("AudioSystem"), 0);
+}
+
 }  // namespace
 }  // namespace eng

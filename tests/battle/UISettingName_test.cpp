@@ -57,8 +57,9 @@ TEST_F(UISettingNameTest, TheHeadIconVisitChoosesAHeadAndLeadsOnToMatchingForAnA
         UIBase::playerData.PKRemain = c.attemptsBefore;
         UIBase::playerData.PKCountDownTime = (5 - c.attemptsBefore) * 600;
         TapIn(UIPanelType::UISettingName, c.button);
-        StepSeconds(0.5);  // a submit goes through the interstitial gate's short wait
-        EXPECT_TRUE(Left());
+        // Through the interstitial gate's short wait, and the server's answer when the game's
+        // login has given it a name to send.
+        EXPECT_TRUE(Pump([&] { return Left(); }));
         EXPECT_EQ(Panel(UIPanelType::UIMatchopponent) != nullptr, c.matches);
         const int spent = c.matches ? 1 : 0;
         EXPECT_EQ(UIBase::playerData.PKRemain, c.attemptsBefore - spent);

@@ -142,10 +142,46 @@ void PngRead(png_structp png, png_bytep out, png_size_t length) {
     src->pos += length;
 }
 
+// An open file read in pieces: decoding holds no copy of the file, which on a worker thread
+// would stay in that thread's heap once freed.
+struct PngFileSource {
+    int fd;
+    bool readFailed;
+    std::size_t have, pos;
+    std::uint8_t buffer[32 * 1024];
+};
+
+void PngReadFile(png_structp png, png_bytep out, png_size_t length) {
+    auto* src = static_cast<PngFileSource*>(png_get_io_ptr(png));
+    while (length > 0) {
+        if (src->pos == src->have) {
+            ssize_t n = -1;
+            do {
+                n = ::read(src->fd, src->buffer, sizeof src->buffer);
+            } while (n < 0 && errno == EINTR);
+            if (n < 0) src->readFailed = true;
+            if (n <= 0) png_error(png, "file ends early");
+            src->have = std::size_t(n);
+            src->pos = 0;
+        }
+        const std::size_t take = std::min<std::size_t>(length, src->have - src->pos);
+        std::memcpy(out, src->buffer + src->pos, take);
+        src->pos += take;
+        out += take;
+        length -= take;
+    }
+}
+
+// What a PNG is decoded from: its bytes, or else an open file.
+struct PngInput {
+    const std::vector<std::uint8_t>* bytes = nullptr;
+    int fd = -1;
+};
+
 // Only plain data lives in this frame, so leaving it by longjmp skips no destructor. `rows`
-// holds one pointer per row of the w x h RGBA8 destination.
-bool DecodePngRows(const std::vector<std::uint8_t>& bytes, int w, int h, png_bytep* rows, PngFault& fault) {
-    PngSource src{bytes.data(), bytes.size(), 0};
+// holds one pointer per row of the w x h RGBA8 destination. `read` takes its bytes from `io`,
+// which the caller owns: what it changes is still known after a longjmp.
+bool DecodePngRows(png_rw_ptr read, void* io, int w, int h, png_bytep* rows, PngFault& fault) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &fault, PngError, PngWarning);
     if (!png) {
         std::snprintf(fault.text, sizeof fault.text, "out of memory");
@@ -157,7 +193,7 @@ bool DecodePngRows(const std::vector<std::uint8_t>& bytes, int w, int h, png_byt
         return false;
     }
     png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
-    png_set_read_fn(png, &src, PngRead);
+    png_set_read_fn(png, io, read);
 #ifdef PNG_IGNORE_ADLER32
     // Every chunk's CRC is still checked; zlib's own checksum over the same bytes costs a
     // tenth of the decode.
@@ -184,15 +220,26 @@ bool DecodePngRows(const std::vector<std::uint8_t>& bytes, int w, int h, png_byt
 }
 
 // Decodes into `out` (already sized from the header); on failure fills `fault`.
-bool DecodeInto(const std::vector<std::uint8_t>& bytes, Texture& out, std::string& fault) {
+bool DecodeInto(const PngInput& in, Texture& out, std::string& fault) {
     out.pixels.resize(std::size_t(out.width) * out.height * 4);
     std::vector<png_bytep> rows(static_cast<std::size_t>(out.height));
     for (int y = 0; y < out.height; ++y) rows[std::size_t(y)] = out.pixels.data() + std::size_t(y) * out.width * 4;
     PngFault pngFault{};
-    if (DecodePngRows(bytes, out.width, out.height, rows.data(), pngFault)) return true;
+    PngSource bytes{in.bytes ? in.bytes->data() : nullptr, in.bytes ? in.bytes->size() : 0, 0};
+    PngFileSource file;
+    file.fd = in.fd;
+    file.readFailed = false;
+    file.have = file.pos = 0;
+    const bool ok = in.bytes ? DecodePngRows(PngRead, &bytes, out.width, out.height, rows.data(), pngFault)
+                             : DecodePngRows(PngReadFile, &file, out.width, out.height, rows.data(), pngFault);
+    if (ok) return true;
     std::vector<std::uint8_t>().swap(out.pixels);
-    fault = std::string("corrupt PNG: ") + pngFault.text;
+    fault = file.readFailed ? std::string("cannot be read") : std::string("corrupt PNG: ") + pngFault.text;
     return false;
+}
+
+bool DecodeInto(const std::vector<std::uint8_t>& bytes, Texture& out, std::string& fault) {
+    return DecodeInto(PngInput{&bytes, -1}, out, fault);
 }
 
 // Decodes PNG bytes; on failure fills `fault` and returns null (the caller names the source).
@@ -464,20 +511,22 @@ void Texture::DecodePending(bool forFrame) const {
     auto& self = const_cast<Texture&>(*this);
     Encoded& e = *encoded_;
     std::string fault;
-    if (e.bytes.empty()) {
-        if (std::optional<std::vector<std::uint8_t>> bytes = ReadBytes(e.file))
-            e.bytes = std::move(*bytes);
-        else
-            fault = "cannot be read";
+    PngInput in;
+    if (!e.bytes.empty()) {
+        in.bytes = &e.bytes;
+    } else {
+        in.fd = OpenRegularFile(e.file, O_RDONLY);
+        if (in.fd < 0) fault = "cannot be read";
     }
     if (fault.empty() && e.width == width && e.height == height) {
-        DecodeInto(e.bytes, self, fault);
+        DecodeInto(in, self, fault);
     } else if (fault.empty()) {
         Texture full;
         full.width = e.width;
         full.height = e.height;
-        if (DecodeInto(e.bytes, full, fault)) ScaleInto(full, self);
+        if (DecodeInto(in, full, fault)) ScaleInto(full, self);
     }
+    if (in.fd >= 0) ::close(in.fd);
     if (!fault.empty()) LogWarning("Resources: image " + Quote(path) + ": " + fault);
     // Told at once, so a full-screen picture can hide what is drawn beneath it. Like the
     // dirty flag, only the main thread's pictures learn it.

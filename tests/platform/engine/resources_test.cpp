@@ -333,6 +333,38 @@ TEST_F(ResourcesTest, AtlasImagesDecodeOnFirstUseAndIdenticalOnesAreShared) {
     EXPECT_NE(log.Lines()[0].find("Eye.png\": corrupt PNG"), std::string::npos) << log.Lines()[0];
 }
 
+// Pictures are decoded from their files when first used, read a piece at a time.
+TEST_F(ResourcesTest, PicturesDecodeFromTheirFilesAtFirstUse) {
+    auto noise = std::make_unique<Texture>(256, 256);  // incompressible: a file of many pieces
+    std::uint32_t seed = 1;
+    for (std::uint8_t& b : noise->pixels) b = std::uint8_t((seed = seed * 1664525u + 1013904223u) >> 24);
+    const std::string big = Bytes(Resources::EncodePng(*noise));
+    ASSERT_GT(big.size(), 200000u);
+    dir.Write("UI/Noise.png", big);
+    auto small = Resources::LoadTexture("Atlas/Body");
+    auto large = Resources::LoadTexture("UI/Noise");
+    ASSERT_TRUE(small && large) << log.All();
+    EXPECT_EQ(small->pixels.size(), 0u);
+    ASSERT_TRUE(small->Valid());
+    EXPECT_EQ(small->pixels, Pattern(64, 32)->pixels);
+    ASSERT_TRUE(large->Valid());
+    EXPECT_EQ(large->pixels, noise->pixels);
+
+    // Gone, or cut short, between loading and first use: told once, drawn as nothing.
+    dir.Write("UI/Gone.png", big);
+    dir.Write("UI/Short.png", big.substr(0, big.size() / 2));
+    auto gone = Resources::LoadTexture("UI/Gone");
+    auto cut = Resources::LoadTexture("UI/Short");
+    ASSERT_TRUE(gone && cut);
+    std::filesystem::remove(dir.path() + "/UI/Gone.png");
+    EXPECT_FALSE(gone->Valid());
+    EXPECT_FALSE(cut->Valid());
+    EXPECT_FALSE(gone->Valid());
+    EXPECT_EQ(log.Count("UI/Gone\": cannot be read"), 1) << log.All();
+    EXPECT_EQ(log.Count("UI/Short\": corrupt PNG: file ends early"), 1) << log.All();
+    EXPECT_EQ(log.Lines().size(), 2u) << log.All();
+}
+
 // Pictures about to come on screen decode on workers; the frame that draws one first may
 // come before the worker is done, or after.
 TEST_F(ResourcesTest, PicturesDecodedAheadAreTheSamePicturesWhenTheFrameComesFirstOrLast) {

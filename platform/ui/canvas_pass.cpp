@@ -43,8 +43,8 @@ struct WalkState {
     Rect clip;
 };
 
-// A rect grown by its own size on every side: what is this near lies one slide or one
-// scroll away.
+// A rect grown by its own size on every side: what lies in it is one slide or one scroll
+// from showing.
 Rect Around(const Rect& r) { return {r.x - r.w, r.y - r.h, r.w * 3, r.h * 3}; }
 
 struct Collector {

@@ -880,10 +880,11 @@ std::shared_ptr<Texture> Resources::DecodePng(const std::vector<std::uint8_t>& b
 }
 
 void Resources::DecodeAhead(const std::shared_ptr<Texture>& texture) {
-    DecodeWorkers& decoder = AheadDecoder();
-    decoder.Collect();
+    // Asked every frame for every graphic near the view: most calls end here, unlocked.
     if (!texture || !texture->Pending() || texture->background_ || texture->queuedAhead_) return;
     texture->queuedAhead_ = true;
+    DecodeWorkers& decoder = AheadDecoder();
+    decoder.Collect();
     decoder.Add(texture);
 }
 
